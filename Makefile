@@ -1,0 +1,40 @@
+# Convenience wrapper around CMake and Ninja.
+#   make run    build, then start the converter on the bundled demo tiles
+#   make test   build (normal and sanitizer builds), then run every test
+#   make bench  build, then run the benchmark
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+SANITIZE := build/asan
+DEMO := build/demo
+
+.PHONY: all build build-asan run test test-release test-asan bench clean
+
+all: build
+
+build:
+	@test -f $(RELEASE)/build.ninja || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE) -j $(JOBS)
+
+build-asan:
+	@test -f $(SANITIZE)/build.ninja || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDCW_SANITIZE=ON -DDCW_BENCH=OFF
+	cmake --build $(SANITIZE) -j $(JOBS)
+
+run: build
+	@if [ -x $(RELEASE)/make_demo_tiles ] && [ ! -f $(DEMO)/.made ]; then \
+	  mkdir -p $(DEMO) && $(RELEASE)/make_demo_tiles $(DEMO) && touch $(DEMO)/.made; fi
+	@mkdir -p $(DEMO)
+	cd $(DEMO) && ../release/dcw2dmf
+
+test-release: build
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: build-asan
+	cd $(SANITIZE) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+test: test-release test-asan
+
+bench: build
+	$(RELEASE)/dcw2dmf_bench
+
+clean:
+	rm -rf build

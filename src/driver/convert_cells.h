@@ -1,0 +1,23 @@
+#pragma once
+// The conversion of one source map after its header summary: the processing log,
+// the grid walked cell by cell (target map file, preview, status line, key wait,
+// log line), closing, and the listing of the log.
+#include <string>
+
+#include "platform/calendar_clock.h"
+#include "source_map/source_map_header.h"
+#include "source_map/source_map_reader.h"
+#include "target_map/vector_extraction.h"
+#include "ui/colour_table.h"
+#include "ui/console/console.h"
+
+struct ConversionSettings {
+  ColourTable colours{};
+  float radius = 30.0f;
+};
+
+// Closes the reader when the grid is done; leaves the screen with the log listed.
+void convert_cells(Console& console, SourceMapReader& reader, const SourceMapHeader& header,
+                   const ConversionSettings& settings, const std::string& base_name,
+                   const std::string& entry_text, PolylineState& polyline_state,
+                   const CalendarClock& clock);

@@ -1,0 +1,3 @@
+#include "driver/run_program.h"
+
+int main() { return run_program(); }

@@ -1,0 +1,5 @@
+#pragma once
+// The map radius prompt: explains the tile geometry and reads a radius from 5 to 50.
+#include "ui/console/console.h"
+
+float ask_map_radius(Console& console);
