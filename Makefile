@@ -38,3 +38,13 @@ bench: build
 
 clean:
 	rm -rf build
+
+FUZZ_SECONDS ?= 120
+.PHONY: fuzz
+# Coverage-guided fuzzing of the conversion for a bounded time; findings land in
+# fuzz/regressions/, which the test suite replays.
+fuzz:
+	@test -f build/fuzz/build.ninja || CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDCW_FUZZ=ON -DDCW_TESTS=OFF -DDCW_BENCH=OFF
+	cmake --build build/fuzz --target fuzz_conversion -j $(JOBS)
+	mkdir -p build/fuzz/corpus
+	build/fuzz/fuzz_conversion -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=20 -artifact_prefix=fuzz/regressions/ build/fuzz/corpus fuzz/corpus
