@@ -1,0 +1,124 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/fatal_error.h"
+
+namespace {
+
+// Bytes gathered before they go to the file in one write.
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+bool is_full_disk(int error) {
+  return error == ENOSPC || error == EDQUOT;
+}
+
+// Writes all bytes; false when the file system takes fewer than all of them.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Writes the buffer out and empties it; false on a failed write.
+bool drain_buffer(TextFile& file) {
+  if (file.fd < 0) {
+    file.buffer.clear();
+    return true;
+  }
+  const bool written = write_all(file.fd, file.buffer);
+  file.buffer.clear();
+  return written;
+}
+
+// Flushes what it can and closes; reports whether every byte reached the file.
+bool release_file(TextFile& file) {
+  bool sound = drain_buffer(file);
+  if (file.fd >= 0) {
+    if (::close(file.fd) != 0 && errno != EINTR) sound = false;
+    file.fd = -1;
+  }
+  return sound;
+}
+
+}  // namespace
+
+TextFile::TextFile(TextFile&& other) noexcept
+    : fd(std::exchange(other.fd, -1)),
+      name(std::move(other.name)),
+      buffer(std::move(other.buffer)) {
+  other.buffer.clear();
+}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+  if (this != &other) {
+    release_file(*this);
+    fd = std::exchange(other.fd, -1);
+    name = std::move(other.name);
+    buffer = std::move(other.buffer);
+    other.buffer.clear();
+  }
+  return *this;
+}
+
+TextFile::~TextFile() {
+  release_file(*this);
+}
+
+TextFile create_text_file(const std::string& name) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) raise_fatal(is_full_disk(errno) ? kDiskFull : kPathFileAccessError);
+  TextFile file;
+  file.fd = fd;
+  file.name = name;
+  file.buffer.reserve(kBufferSize);
+  return file;
+}
+
+void write_bytes(TextFile& file, std::string_view bytes) {
+  if (file.fd < 0) raise_fatal(kPathFileAccessError);  // not open, or already closed
+  if (file.buffer.size() + bytes.size() > kBufferSize) flush_text_file(file);
+  if (bytes.size() >= kBufferSize) {
+    if (!write_all(file.fd, bytes)) raise_fatal(kDiskFull);
+    return;
+  }
+  file.buffer.append(bytes);
+}
+
+void flush_text_file(TextFile& file) {
+  if (!drain_buffer(file)) raise_fatal(kDiskFull);
+}
+
+void close_text_file(TextFile& file) {
+  if (!release_file(file)) raise_fatal(kDiskFull);
+}
+
+std::string read_file_bytes(const std::string& name) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) raise_fatal(errno == ENOENT ? kFileNotFound : kPathFileAccessError);
+  std::string bytes;
+  char chunk[16 * 1024];
+  ssize_t got;
+  do {
+    got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+  } while (got > 0 || (got < 0 && errno == EINTR));
+  const int error = got < 0 ? errno : 0;
+  ::close(fd);
+  if (got < 0) raise_fatal(error == EISDIR ? kPathFileAccessError : kDeviceIoError);
+  return bytes;
+}
