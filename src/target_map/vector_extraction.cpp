@@ -1,0 +1,178 @@
+#include "target_map/vector_extraction.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "format/number_template.h"
+#include "grid/cell_transform.h"
+#include "source_map/decode.h"
+#include "ui/preview.h"
+
+namespace {
+
+constexpr int64_t kFirstPointRecord = 256;
+constexpr int32_t kPointRecordSize = 10;
+constexpr uint8_t kStartFlag = 0xFF;
+
+constexpr std::string_view kBlockMarkerLine = "   0,   0";
+constexpr std::string_view kEndMarkerLine = "   0,  -1";
+constexpr std::string_view kVectorHeaderTemplate = "####_,vec####";
+constexpr std::string_view kPointTemplate = "#####_,#####";
+
+struct PointRecord {
+  uint8_t flag = 0;
+  int32_t x = 0;  // raw longitude
+  int32_t y = 0;  // raw latitude
+};
+
+// One cell's pass over the point records.
+struct VectorScan {
+  const GridCell& cell;
+  SourceMapReader& reader;
+  TextSink& sink;
+  const ColourTable& colours;
+  Console& console;
+  PolylineState& state;
+  int64_t read_offset = kFirstPointRecord;  // never wraps, however large the count
+  int64_t end_offset = 0;
+  VectorResult result{};
+  std::string line{};  // reused for every formatted line
+};
+
+// The end of the point area, 256 + 10 P in 32-bit arithmetic read as signed: a
+// count that wraps it gives a short pass, or none.
+int64_t point_area_end(int32_t point_count) {
+  const uint32_t end = 256u + 10u * static_cast<uint32_t>(point_count);
+  return static_cast<int32_t>(end);
+}
+
+// Every cell's scan starts where the header read left the reader: at the first
+// point record, with the end state that read gave. A source map without point
+// records thus hands every cell's label and trailing passes the same start.
+void rewind_to_point_records(SourceMapReader& reader) {
+  reader.position = kFirstPointRecord;
+  reader.end = reader.file_size < kFirstPointRecord;
+}
+
+PointRecord read_point_record(VectorScan& scan) {
+  std::array<uint8_t, kPointRecordSize> bytes;
+  read_at(scan.reader, scan.read_offset, kPointRecordSize, bytes.data());
+  scan.read_offset += kPointRecordSize;
+  return PointRecord{bytes[0], decode_be32(bytes.data() + 2), decode_be32(bytes.data() + 6)};
+}
+
+void add_point_lines(VectorScan& scan, uint32_t count) {
+  const uint32_t total = static_cast<uint32_t>(scan.result.point_line_count) + count;
+  scan.result.point_line_count = static_cast<int32_t>(total);
+}
+
+void write_point_line(VectorScan& scan, TargetPoint point) {
+  const std::array<Item, 2> items{item_int16(point.x), item_int16(point.y)};
+  scan.line.clear();
+  append_template(scan.line, kPointTemplate, items);
+  write_line(scan.sink, scan.line);
+}
+
+// The block marker line and the vector header line that open a vector block.
+void write_block_opening(VectorScan& scan) {
+  write_line(scan.sink, kBlockMarkerLine);
+  const std::array<Item, 2> items{item_int16(scan.state.current_colour),
+                                  item_int16(scan.result.vector_number)};
+  scan.line.clear();
+  append_template(scan.line, kVectorHeaderTemplate, items);
+  write_line(scan.sink, scan.line);
+}
+
+// A flagged record and the feature record after it: a new polyline. Its block
+// is begun only when its first point lies in the cell and its feature is
+// converted; the second point is then written untested.
+void handle_start_record(VectorScan& scan, const PointRecord& first) {
+  PolylineState& state = scan.state;
+  state.in_cell = point_in_cell(scan.cell, first.x, first.y);
+  const PointRecord feature = read_point_record(scan);
+  state.current_colour = scan.colours[feature.flag & 0x0F];
+  if (!state.in_cell || state.current_colour == 0) return;
+
+  const uint16_t number = static_cast<uint16_t>(scan.result.vector_number) + 1u;
+  scan.result.vector_number = static_cast<int16_t>(number);
+  const TransformedPoint p1 = to_target_point(scan.cell, first.x, first.y);
+  preview_dot(scan.console, p1.screen, state.current_colour);
+  write_block_opening(scan);
+  write_point_line(scan, p1.target);
+  state.comparison_x = feature.x;
+  state.comparison_y = feature.y;
+  const TransformedPoint p2 = to_target_point(scan.cell, feature.x, feature.y);
+  preview_line_to(scan.console, p2.screen, state.current_colour);
+  write_point_line(scan, p2.target);
+  add_point_lines(scan, 2);
+}
+
+bool continuation_is_kept(const VectorScan& scan, const PointRecord& point) {
+  const PolylineState& state = scan.state;
+  if (state.current_colour == 0) return false;
+  if (!point_in_cell(scan.cell, point.x, point.y)) return false;
+  return point.x != state.comparison_x || point.y != state.comparison_y;
+}
+
+// A further point of the current polyline: the first one inside the cell since
+// the start record opens a block under the current vector number.
+void handle_continuation(VectorScan& scan, const PointRecord& point) {
+  if (!continuation_is_kept(scan, point)) return;
+  PolylineState& state = scan.state;
+  const TransformedPoint p = to_target_point(scan.cell, point.x, point.y);
+  if (!state.in_cell) {
+    preview_dot(scan.console, p.screen, state.current_colour);
+    write_block_opening(scan);
+    state.in_cell = true;
+  } else {
+    preview_line_to(scan.console, p.screen, state.current_colour);
+  }
+  write_point_line(scan, p.target);
+  add_point_lines(scan, 1);
+}
+
+// Past the end of the file every record is all zeros: a continuation record at
+// raw point (0, 0). Such records either all change nothing, or (after the first,
+// which may open a block) each add the same point line. So they are passed at
+// once up to the last one, which is read as usual and leaves the reader exactly
+// as a record-by-record pass would.
+void pass_zero_records(VectorScan& scan) {
+  const int64_t last = scan.read_offset + (scan.end_offset - 1 - scan.read_offset) /
+                                              kPointRecordSize * kPointRecordSize;
+  if (last == scan.read_offset) return;
+  const PointRecord zero{};
+  if (!continuation_is_kept(scan, zero)) {
+    scan.read_offset = last;
+    return;
+  }
+  handle_continuation(scan, read_point_record(scan));
+  if (scan.read_offset == last) return;
+  const TransformedPoint p = to_target_point(scan.cell, 0, 0);
+  preview_line_to(scan.console, p.screen, scan.state.current_colour);
+  for (; scan.read_offset < last; scan.read_offset += kPointRecordSize) {
+    write_point_line(scan, p.target);
+    add_point_lines(scan, 1);
+  }
+}
+
+}  // namespace
+
+VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int32_t point_count,
+                             TextSink& sink, const ColourTable& colours, Console& console,
+                             PolylineState& state) {
+  rewind_to_point_records(reader);
+  VectorScan scan{cell, reader, sink, colours, console, state};
+  scan.end_offset = point_area_end(point_count);
+  while (scan.read_offset < scan.end_offset) {
+    if (scan.read_offset >= reader.file_size) pass_zero_records(scan);
+    const PointRecord record = read_point_record(scan);
+    if (record.flag == kStartFlag) {
+      handle_start_record(scan, record);
+    } else {
+      handle_continuation(scan, record);
+    }
+  }
+  write_line(sink, kEndMarkerLine);
+  return scan.result;
+}
