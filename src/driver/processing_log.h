@@ -2,6 +2,8 @@
 // The processing log: one line per target map file made from a source map.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "format/text_sink.h"
 #include "platform/calendar_clock.h"
@@ -22,3 +24,7 @@ void log_cell(ProcessingLog& log, const std::string& target_file_name, int32_t p
 void close_processing_log(ProcessingLog& log);
 // Clears the screen and writes every line of the log file.
 void list_processing_log(Console& console, const std::string& log_name);
+// The lines of a log file's bytes as the listing reads them: a line ends at CR LF
+// or a lone CR, zero bytes are dropped, a lone LF stays in the line; the end
+// (no byte left, or byte 26 next) is tested after each line.
+std::vector<std::string> log_file_lines(std::string_view bytes);

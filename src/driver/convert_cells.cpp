@@ -1,0 +1,70 @@
+#include "driver/convert_cells.h"
+
+#include "driver/processing_log.h"
+#include "format/text_sink.h"
+#include "grid/grid_planner.h"
+#include "platform/text_file.h"
+#include "target_map/label_extraction.h"
+#include "target_map/target_header.h"
+#include "ui/preview.h"
+
+namespace {
+
+struct CellRun {
+  Console& console;
+  SourceMapReader& reader;
+  const SourceMapHeader& header;
+  const ConversionSettings& settings;
+  PolylineState& polyline_state;
+  ProcessingLog& log;
+};
+
+// The point lines plus the two opening lines of every block begun by a start
+// record, as a signed 32-bit number.
+int32_t point_total_of(const VectorResult& vectors) {
+  const uint32_t blocks = static_cast<uint32_t>(static_cast<int32_t>(vectors.vector_number));
+  return static_cast<int32_t>(static_cast<uint32_t>(vectors.point_line_count) + 2u * blocks);
+}
+
+// One cell: its target map file written and drawn, the status line and key wait,
+// the file closed and its line added to the log.
+void convert_cell(CellRun& run, const GridCell& cell) {
+  TextFile file = create_text_file(cell.target_file_name);
+  TextSink sink{&file, 0};
+  write_target_header(sink, cell, run.settings.radius);
+  preview_begin_cell(run.console, cell.target_file_name);
+  const VectorResult vectors =
+      extract_vectors(cell, run.reader, run.header.point_count, sink, run.settings.colours,
+                      run.console, run.polyline_state);
+  const int16_t label_lines =
+      extract_labels(cell, run.reader, sink, run.header.label_count_low, run.console);
+  extract_trailing(cell, run.reader, sink, run.console);
+  const int32_t point_total = point_total_of(vectors);
+  preview_end_cell(run.console, cell.target_file_name, cell.top_latitude, cell.left_longitude,
+                   point_total);
+  close_text_file(file);
+  log_cell(run.log, cell.target_file_name, point_total, label_lines, cell.top_latitude,
+           cell.left_longitude);
+}
+
+}  // namespace
+
+void convert_cells(Console& console, SourceMapReader& reader, const SourceMapHeader& header,
+                   const ConversionSettings& settings, const std::string& base_name,
+                   const std::string& entry_text, PolylineState& polyline_state,
+                   const CalendarClock& clock) {
+  ProcessingLog log;
+  open_processing_log(log, base_name, entry_text, clock);
+  console_set_text_mode(console, 43);
+  CellRun run{console, reader, header, settings, polyline_state, log};
+  const int16_t rows = row_count(settings.radius);
+  for (int16_t row_number = 1; row_number <= rows; ++row_number) {
+    const GridRow row = plan_row(header.north_edge, settings.radius, row_number);
+    for (int16_t column = 1; column <= row.column_count; ++column) {
+      convert_cell(run, plan_cell(row, header.west_edge, settings.radius, base_name, column));
+    }
+  }
+  close_source_map(reader);
+  close_processing_log(log);
+  list_processing_log(console, log.name);
+}
