@@ -1,0 +1,41 @@
+#include "format/integer_conversion.h"
+
+#include <cmath>
+
+#include "platform/fatal_error.h"
+
+namespace {
+
+// Nearest integer with exact halves going to the even neighbour, independent of
+// the floating-point rounding mode. x - floor(x) is exact for every double.
+double round_half_even(double value) {
+  double whole = std::floor(value);
+  const double fraction = value - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  return whole;
+}
+
+// Written so that NaN, which compares false both ways, is out of range too.
+void check_range(double whole, double low, double high) {
+  if (!(whole >= low && whole <= high)) raise_fatal(kOverflow);
+}
+
+}  // namespace
+
+int16_t round_to_int16(double value) {
+  const double whole = round_half_even(value);
+  check_range(whole, -32768.0, 32767.0);
+  return static_cast<int16_t>(whole);
+}
+
+int32_t round_to_int32(double value) {
+  const double whole = round_half_even(value);
+  check_range(whole, -2147483648.0, 2147483647.0);
+  return static_cast<int32_t>(whole);
+}
+
+int32_t floor_to_int(double value) {
+  const double whole = std::floor(value);
+  check_range(whole, -2147483648.0, 2147483647.0);
+  return static_cast<int32_t>(whole);
+}
