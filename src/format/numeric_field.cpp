@@ -1,0 +1,84 @@
+#include "format/numeric_field.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+void append_zeros(std::string& out, int count) {
+  if (count > 0) out.append(static_cast<std::size_t>(count), '0');
+}
+
+void append_chars(std::string& out, const char* chars, int count) {
+  if (count > 0) out.append(chars, static_cast<std::size_t>(count));
+}
+
+// The integer digits (the first max(n, 0) digits, continued with 0s) and, with a
+// point, the point and the D decimals: (-n) zeros when n is negative, then the
+// digits not used as integer digits, then 0s.
+void append_digits(std::string& out, const DigitForm& form, int n, const NumericField& field) {
+  const int whole = std::max(n, 0);
+  const int from_string = std::min(whole, form.length);
+  append_chars(out, form.digits, from_string);
+  append_zeros(out, whole - from_string);
+  if (!field.point) return;
+  out.push_back('.');
+  int left = field.decimals;
+  const int leading = std::min(std::max(-n, 0), left);
+  append_zeros(out, leading);
+  left -= leading;
+  const int rest = std::min(form.length - from_string, left);
+  append_chars(out, form.digits + from_string, rest);
+  append_zeros(out, left - rest);
+}
+
+// A number far too wide for its field: a percent sign, a sign position (blank or
+// minus), a mantissa of I - 1 integer digits and the field's D decimals, rounded
+// half away from zero from the full digit form, then E, the exponent's sign and
+// at least two exponent digits. A field with neither integer positions to spare
+// nor decimals (I = 1, D = 0) keeps one mantissa digit. A mantissa with no
+// integer digits starts at its point.
+void append_exponent_form(std::string& out, const NumericField& field, DigitForm form) {
+  int mantissa = field.integer_positions - 1;
+  if (mantissa + field.decimals == 0) mantissa = 1;
+  round_digit_form(form, mantissa + field.decimals);
+  const int power = integer_digit_count(form) - mantissa;
+  out.push_back('%');
+  out.push_back(form.negative ? '-' : ' ');
+  append_digits(out, form, mantissa, field);
+  out.push_back('E');
+  out.push_back(power < 0 ? '-' : '+');
+  const int magnitude = power < 0 ? -power : power;
+  if (magnitude >= 100) out.push_back(static_cast<char>('0' + magnitude / 100));
+  out.push_back(static_cast<char>('0' + magnitude / 10 % 10));
+  out.push_back(static_cast<char>('0' + magnitude % 10));
+}
+
+}  // namespace
+
+void append_number(std::string& out, const NumericField& field, DigitForm form) {
+  const DigitForm full = form;
+  // Far below the last decimal place no rounding is needed: it prints as zero.
+  const int keep = integer_digit_count(form) + field.decimals;
+  if (keep >= 0) round_digit_form(form, keep);
+  const int n = integer_digit_count(form);
+  const int need = std::max(n, 0) + (form.negative ? 1 : 0);
+  const int over = need - field.integer_positions;
+  if (over > 4) {
+    append_exponent_form(out, field, full);
+    return;
+  }
+  if (over > 0) {
+    out.push_back('%');
+  } else {
+    // No integer digits and room to spare: a 0 stands before the point.
+    const bool lead_zero = n <= 0 && over < 0;
+    out.append(static_cast<std::size_t>(-over - (lead_zero ? 1 : 0)), ' ');
+    if (form.negative) out.push_back('-');
+    if (lead_zero) out.push_back('0');
+    append_digits(out, form, n, field);
+    return;
+  }
+  if (form.negative) out.push_back('-');
+  append_digits(out, form, n, field);
+}
