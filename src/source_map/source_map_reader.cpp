@@ -41,11 +41,12 @@ void refill_window(SourceMapReader& reader, int64_t offset) {
   reader.buffer_length = got;
 }
 
-// Whether the window shows that the file ends at or before offset.
+// Whether the window shows that the file ends at or before offset: it holds the
+// file's last bytes (a refill that came up short) and offset lies past them.
 bool window_shows_end_before(const SourceMapReader& reader, int64_t offset) {
   const int64_t window_end = reader.buffer_start + reader.buffer_length;
-  return reader.buffer_length < static_cast<int64_t>(reader.buffer.size()) &&
-         offset >= reader.buffer_start && offset >= window_end;
+  return reader.buffer_length > 0 &&
+         reader.buffer_length < static_cast<int64_t>(reader.buffer.size()) && offset >= window_end;
 }
 
 // Copies bytes of the file from offset on into out, at most n; returns how many

@@ -1,0 +1,132 @@
+#include "source_map/source_map_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/fatal_error.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+// A file of the given length whose bytes are a known pattern.
+std::string pattern_bytes(std::size_t length, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(length, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// What a read of n bytes at offset must give: the file's bytes, then zeros.
+std::vector<uint8_t> expected_read(const std::string& file, int64_t offset, int32_t n) {
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(n), 0);
+  for (int32_t i = 0; i < n; ++i) {
+    const int64_t at = offset + i;
+    if (at >= 0 && at < static_cast<int64_t>(file.size())) {
+      bytes[static_cast<std::size_t>(i)] = static_cast<uint8_t>(file[static_cast<std::size_t>(at)]);
+    }
+  }
+  return bytes;
+}
+
+struct ReadResult {
+  std::vector<uint8_t> bytes;
+  int64_t next = 0;
+  bool end = false;
+};
+
+ReadResult read_once(SourceMapReader& reader, int64_t offset, int32_t n) {
+  ReadResult result;
+  result.bytes.assign(static_cast<std::size_t>(n), 0xEE);
+  read_at(reader, offset, n, result.bytes.data());
+  result.next = next_offset(reader);
+  result.end = at_end(reader);
+  return result;
+}
+
+TEST(ReadAt, PositionEndStateAndZeroFillAtTheFilesEnd) {
+  TempFolder folder;
+  const std::string file = pattern_bytes(300, 1);  // header, one label record
+  SourceMapReader reader = open_source_map(folder.write("t.map", file));
+  struct ReadCase {
+    int64_t offset;
+    int32_t n;
+    int64_t next;
+    bool end;
+  };
+  const ReadCase cases[] = {
+      {0, 256, 256, false},   // the header
+      {256, 44, 300, false},  // ends exactly at the end: not yet short
+      {300, 44, 300, true},   // the next read gets nothing
+      {256, 10, 266, false},  // a complete read clears the end state
+      {280, 44, 300, true},   // 20 bytes of the file, 24 zeros
+      {1000, 10, 1000, true}, {100, 0, 100, false},
+  };
+  for (const ReadCase& c : cases) {
+    const ReadResult result = read_once(reader, c.offset, c.n);
+    EXPECT_EQ(result.bytes, expected_read(file, c.offset, c.n)) << "offset " << c.offset;
+    EXPECT_EQ(result.next, c.next) << "offset " << c.offset;
+    EXPECT_EQ(result.end, c.end) << "offset " << c.offset;
+  }
+}
+
+TEST(ReadAt, AnyOffsetsAcrossTheWindowAgreeWithTheFile) {
+  TempFolder folder;
+  const std::string file = pattern_bytes(700 * 1024 + 17, 2);
+  SourceMapReader reader = open_source_map(folder.write("big.map", file));
+  const int64_t size = static_cast<int64_t>(file.size());
+  std::mt19937 random(3);
+  std::vector<int64_t> offsets;
+  for (int64_t window_edge : {256 * 1024, 512 * 1024}) {
+    for (int64_t back = 0; back <= 50; back += 5) offsets.push_back(window_edge - back);
+  }
+  for (int i = 0; i < 3000; ++i) offsets.push_back(static_cast<int64_t>(random() % (size + 200)));
+  for (int64_t at = size - 60; at <= size + 5; ++at) offsets.push_back(at);
+  for (int64_t at = 256; at < 256 + 10 * 30000; at += 10) offsets.push_back(at);  // a record pass
+  for (const int64_t offset : offsets) {
+    const int32_t n = offset % 3 == 0 ? 10 : static_cast<int32_t>(offset % 300);
+    const ReadResult result = read_once(reader, offset, n);
+    const int64_t supplied = std::clamp<int64_t>(size - offset, 0, n);
+    ASSERT_EQ(result.bytes, expected_read(file, offset, n)) << "offset " << offset << " n " << n;
+    ASSERT_EQ(result.next, offset + supplied) << "offset " << offset;
+    ASSERT_EQ(result.end, supplied < n) << "offset " << offset;
+  }
+  EXPECT_LE(reader.buffer.size(), 1024u * 1024u);
+}
+
+TEST(OpenSourceMap, MissingFileReadsAsAllZeros) {
+  TempFolder folder;
+  SourceMapReader reader = open_source_map(folder.file("gone.map"));
+  const ReadResult header = read_once(reader, 0, 256);
+  EXPECT_EQ(header.bytes, std::vector<uint8_t>(256, 0));
+  EXPECT_EQ(header.next, 0);
+  EXPECT_TRUE(header.end);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("gone.map")));  // never created
+}
+
+TEST(OpenSourceMap, FolderIsPathFileAccessError) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.file("sub.map"));
+  EXPECT_EQ(fatal_message_of([&] { open_source_map(folder.file("sub.map")); }),
+            kPathFileAccessError);
+  EXPECT_EQ(fatal_message_of([&] { open_source_map(folder.write("f", "x") + "/x.map"); }),
+            kPathFileAccessError);
+}
+
+TEST(OpenSourceMap, CloseAndMoveKeepTheReaderSound) {
+  TempFolder folder;
+  const std::string file = pattern_bytes(500, 4);
+  SourceMapReader first = open_source_map(folder.write("a.map", file));
+  SourceMapReader moved = std::move(first);
+  EXPECT_EQ(first.fd, -1);
+  EXPECT_EQ(read_once(moved, 490, 10).bytes, expected_read(file, 490, 10));
+  close_source_map(moved);
+  EXPECT_EQ(moved.fd, -1);
+  EXPECT_EQ(read_once(moved, 0, 4).bytes, std::vector<uint8_t>(4, 0));
+}
+
+}  // namespace
