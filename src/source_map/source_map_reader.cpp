@@ -121,7 +121,7 @@ void close_source_map(SourceMapReader& reader) {
 void read_at_beyond_window(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t* buffer) {
   const int32_t wanted = std::max<int32_t>(n, 0);
   const int32_t copied = copy_from_file(reader, offset, wanted, buffer);
-  std::memset(buffer + copied, 0, static_cast<std::size_t>(wanted - copied));
+  if (copied < wanted) std::memset(buffer + copied, 0, static_cast<std::size_t>(wanted - copied));
   reader.position = offset + copied;
   reader.end = copied < wanted;
 }
