@@ -139,7 +139,6 @@ constexpr const char* kBoxArms[40] = {
     "0122", "0211", "2001", "1002", "0102", "0201", "2211", "1122", "1010", "0101"};
 
 constexpr uint8_t kFirstBox = 179;
-constexpr int kSingleLine = 3;  // a single line runs along pixel 3; a double along 2 and 4
 
 void light(Glyph& glyph, int x, int y) {
   glyph[static_cast<size_t>(y)] |= static_cast<uint8_t>(0x80u >> x);
@@ -158,41 +157,63 @@ Glyph glyph_from_art(int code) {
   return glyph;
 }
 
-// The pixel positions across a line of the given weight, and the span that a
-// crossing line covers (so that arms meeting it reach its far side).
-int line_first(int weight) {
-  return weight == 2 ? kSingleLine - 1 : kSingleLine;
-}
-int line_last(int weight) {
-  return weight == 2 ? kSingleLine + 1 : kSingleLine;
-}
-int line_step(int weight) {
-  return weight == 2 ? 2 : 1;
-}
-
-void draw_vertical_arm(Glyph& glyph, int weight, int y_from, int y_to) {
-  if (weight == 0) return;
-  for (int x = line_first(weight); x <= line_last(weight); x += line_step(weight)) {
-    for (int y = y_from; y <= y_to; ++y) light(glyph, x, y);
+void set_area(Glyph& glyph, int x1, int x2, int y1, int y2, bool lit) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      const auto bit = static_cast<uint8_t>(0x80u >> x);
+      uint8_t& row = glyph[static_cast<size_t>(y)];
+      row = lit ? static_cast<uint8_t>(row | bit) : static_cast<uint8_t>(row & ~bit);
+    }
   }
 }
 
-void draw_horizontal_arm(Glyph& glyph, int weight, int x_from, int x_to) {
-  if (weight == 0) return;
-  for (int y = line_first(weight); y <= line_last(weight); y += line_step(weight)) {
-    for (int x = x_from; x <= x_to; ++x) light(glyph, x, y);
-  }
+// Lines run through the middle pixel 3: a single line along it, a double line
+// along 2 and 4. Where an arm meets the crossing direction it reaches that
+// direction's far line (2 or 4 for a double, 3 otherwise) ...
+int near_edge(int weight) {
+  return weight == 2 ? 2 : 3;
+}
+int far_edge(int weight) {
+  return weight == 2 ? 4 : 3;
+}
+
+// ... except a single arm meeting a double line that goes on through the glyph:
+// that arm stops at the double line's nearer side. The reach is counted from the
+// arm's own edge of the cell (0 for up and left; 6 minus it from 7 for the others).
+int single_reach(int crossing, bool crossing_goes_through) {
+  if (crossing != 2) return 3;
+  return crossing_goes_through ? 2 : 4;
+}
+
+// A double arm is a bar three pixels wide with its middle cut out; the cuts of
+// all double arms are made before any single line is drawn, so that a single
+// line that crosses the gap keeps its pixels.
+void draw_double_arms(Glyph& glyph, int up, int down, int left, int right) {
+  const int vertical = up > down ? up : down, horizontal = left > right ? left : right;
+  if (up == 2) set_area(glyph, 2, 4, 0, far_edge(horizontal), true);
+  if (down == 2) set_area(glyph, 2, 4, near_edge(horizontal), 7, true);
+  if (left == 2) set_area(glyph, 0, far_edge(vertical), 2, 4, true);
+  if (right == 2) set_area(glyph, near_edge(vertical), 7, 2, 4, true);
+  if (up == 2) set_area(glyph, 3, 3, 0, 3, false);
+  if (down == 2) set_area(glyph, 3, 3, 3, 7, false);
+  if (left == 2) set_area(glyph, 0, 3, 3, 3, false);
+  if (right == 2) set_area(glyph, 3, 7, 3, 3, false);
+}
+
+void draw_single_arms(Glyph& glyph, int up, int down, int left, int right) {
+  const int vertical = up > down ? up : down, horizontal = left > right ? left : right;
+  const bool vertical_through = up == 2 && down == 2, horizontal_through = left == 2 && right == 2;
+  if (up == 1) set_area(glyph, 3, 3, 0, single_reach(horizontal, horizontal_through), true);
+  if (down == 1) set_area(glyph, 3, 3, 6 - single_reach(horizontal, horizontal_through), 7, true);
+  if (left == 1) set_area(glyph, 0, single_reach(vertical, vertical_through), 3, 3, true);
+  if (right == 1) set_area(glyph, 6 - single_reach(vertical, vertical_through), 7, 3, 3, true);
 }
 
 Glyph box_glyph(const char* arms) {
   const int up = arms[0] - '0', down = arms[1] - '0', left = arms[2] - '0', right = arms[3] - '0';
-  const int vertical = up > down ? up : down;
-  const int horizontal = left > right ? left : right;
   Glyph glyph{};
-  draw_vertical_arm(glyph, up, 0, line_last(horizontal));
-  draw_vertical_arm(glyph, down, line_first(horizontal), 7);
-  draw_horizontal_arm(glyph, left, 0, line_last(vertical));
-  draw_horizontal_arm(glyph, right, line_first(vertical), 7);
+  draw_double_arms(glyph, up, down, left, right);
+  draw_single_arms(glyph, up, down, left, right);
   return glyph;
 }
 
