@@ -24,16 +24,18 @@ void set_zero(DigitForm& form) {
 // Adds one to the last kept digit; 9s that overflow are dropped, raising the
 // exponent, and a string of all 9s becomes the single digit 1.
 void add_one(DigitForm& form) {
-  while (form.length > 0 && form.digits[form.length - 1] == '9') {
-    --form.length;
+  int kept = form.length;
+  while (kept > 0 && form.digits[kept - 1] == '9') {
+    --kept;
     ++form.exponent;
   }
-  if (form.length == 0) {
+  if (kept == 0) {
     form.digits[0] = '1';
     form.length = 1;
     return;
   }
-  ++form.digits[form.length - 1];
+  form.digits[kept - 1] = static_cast<char>(form.digits[kept - 1] + 1);
+  form.length = kept;
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ DigitForm make_digit_form(float value) {
 }
 
 void round_digit_form(DigitForm& form, int keep) {
-  if (form.length <= keep) return;
+  if (keep < 0 || form.length <= keep) return;
   const bool up = form.digits[keep] >= '5';
   form.exponent += form.length - keep;
   if (keep == 0) {

@@ -16,7 +16,9 @@ DigitForm make_digit_form(int32_t value);
 // A non-finite single is "Overflow".
 DigitForm make_digit_form(float value);
 
-// Rounds the magnitude to at most `keep` digits (0 or more), half away from zero.
+// Rounds the magnitude to at most `keep` digits, half away from zero. A keep
+// below 0 leaves the form as it is: such a value lies far below the last place
+// asked for.
 void round_digit_form(DigitForm& form, int keep);
 
 inline bool is_zero(const DigitForm& form) {

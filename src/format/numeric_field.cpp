@@ -58,9 +58,9 @@ void append_exponent_form(std::string& out, const NumericField& field, DigitForm
 
 void append_number(std::string& out, const NumericField& field, DigitForm form) {
   const DigitForm full = form;
-  // Far below the last decimal place no rounding is needed: it prints as zero.
-  const int keep = integer_digit_count(form) + field.decimals;
-  if (keep >= 0) round_digit_form(form, keep);
+  // Far below the last decimal place (n + D below 0) nothing is rounded: the
+  // decimals then hold only zeros.
+  round_digit_form(form, integer_digit_count(form) + field.decimals);
   const int n = integer_digit_count(form);
   const int need = std::max(n, 0) + (form.negative ? 1 : 0);
   const int over = need - field.integer_positions;
@@ -81,4 +81,33 @@ void append_number(std::string& out, const NumericField& field, DigitForm form) 
   }
   if (form.negative) out.push_back('-');
   append_digits(out, form, n, field);
+}
+
+void append_integer_number(std::string& out, const NumericField& field, int32_t value) {
+  const bool negative = value < 0;
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  if (negative) magnitude = 0u - magnitude;
+  // The digits, from the last; zero has none, its 0 is the one before the point.
+  char digits[10];
+  int n = 0;
+  for (; magnitude != 0u; magnitude /= 10u)
+    digits[9 - n++] = static_cast<char>('0' + magnitude % 10u);
+  const int over = n + (negative ? 1 : 0) - field.integer_positions;
+  if (over > 4) {
+    append_number(out, field, make_digit_form(value));
+    return;
+  }
+  // At most 24 + 4 characters: the field's width and the digits beyond it.
+  char text[32];
+  int length = 0;
+  if (over > 0) text[length++] = '%';
+  for (int blank = (n == 0 ? 1 : 0); blank < -over; ++blank) text[length++] = ' ';
+  if (negative) text[length++] = '-';
+  if (n == 0) text[length++] = '0';
+  for (int i = 10 - n; i < 10; ++i) text[length++] = digits[i];
+  if (field.point) {
+    text[length++] = '.';
+    for (int i = 0; i < field.decimals; ++i) text[length++] = '0';
+  }
+  out.append(text, static_cast<std::size_t>(length));
 }

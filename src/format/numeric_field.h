@@ -1,5 +1,6 @@
 #pragma once
 // A numeric template field and the text of one number in it.
+#include <cstdint>
 #include <string>
 
 #include "format/digit_form.h"
@@ -13,3 +14,7 @@ struct NumericField {
 // Appends the number's text in the field: right-aligned in I + point + D
 // positions, or after a percent sign when it does not fit.
 void append_number(std::string& out, const NumericField& field, DigitForm form);
+
+// The same for a 16-bit or 32-bit integer, without building its digit form
+// unless the number needs the exponent form.
+void append_integer_number(std::string& out, const NumericField& field, int32_t value);

@@ -131,6 +131,22 @@ TEST(NumberTemplate, AppendsToWhatIsThere) {
   EXPECT_EQ(format_template("##_,", {item_int16(7)}), " 7,");
 }
 
+TEST(NumberTemplate, TemplatesAreKnownByTheirText) {
+  // The same buffer holding another template.
+  std::string tmpl = "##_,";
+  EXPECT_EQ(format_template(tmpl, {item_int16(7)}), " 7,");
+  tmpl[1] = '.';
+  EXPECT_EQ(format_template(tmpl, {item_int16(7)}), "7.,");
+  // More templates than are kept, each used twice.
+  for (int round = 0; round < 2; ++round) {
+    for (int width = 1; width <= 24; ++width) {
+      const std::string wide(static_cast<std::size_t>(width), '#');
+      SCOPED_TRACE(wide);
+      EXPECT_EQ(format_template(wide, {item_int16(5)}), std::string(width - 1, ' ') + "5");
+    }
+  }
+}
+
 TEST(NumberTemplate, FatalErrors) {
   struct ErrorCase {
     const char* tmpl;
