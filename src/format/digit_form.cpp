@@ -88,9 +88,13 @@ void round_digit_form(DigitForm& form, int keep) {
   const bool up = form.digits[keep] >= '5';
   form.exponent += form.length - keep;
   if (keep == 0) {
-    form.digits[0] = up ? '1' : '0';
+    // Nothing kept: the digit 1 one place above the string, or zero.
+    if (!up) {
+      set_zero(form);
+      return;
+    }
+    form.digits[0] = '1';
     form.length = 1;
-    if (!up) set_zero(form);
     return;
   }
   form.length = keep;

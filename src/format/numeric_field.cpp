@@ -68,18 +68,15 @@ void append_number(std::string& out, const NumericField& field, DigitForm form) 
     append_exponent_form(out, field, full);
     return;
   }
+  // No integer digits and room to spare: a 0 stands before the point.
+  const bool lead_zero = n <= 0 && over < 0;
   if (over > 0) {
     out.push_back('%');
   } else {
-    // No integer digits and room to spare: a 0 stands before the point.
-    const bool lead_zero = n <= 0 && over < 0;
     out.append(static_cast<std::size_t>(-over - (lead_zero ? 1 : 0)), ' ');
-    if (form.negative) out.push_back('-');
-    if (lead_zero) out.push_back('0');
-    append_digits(out, form, n, field);
-    return;
   }
   if (form.negative) out.push_back('-');
+  if (lead_zero) out.push_back('0');
   append_digits(out, form, n, field);
 }
 
