@@ -1,0 +1,48 @@
+#pragma once
+// Turns the bytes that a terminal sends into the console's keys: one character for
+// an ordinary byte, or a zero character and the scan code for an extended key. The
+// terminal's answers to our start-up questions are kept apart as replies, and any
+// other escape sequence is swallowed whole, so it never shows up as keys.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ReplyKind : uint8_t { device_attributes, kitty_graphics, cursor_position, window_size };
+
+struct TerminalReply {
+  ReplyKind kind = ReplyKind::device_attributes;
+  std::vector<int> numbers;  // the numeric parameters, in order
+  std::string text;          // kitty graphics: the reply after the "G"
+};
+
+enum class DecoderState : uint8_t {
+  ground,          // between sequences
+  escape,          // after ESC
+  csi,             // after ESC [
+  linux_function,  // after ESC [ [ (the Linux console's F1..F5)
+  ss3,             // after ESC O
+  string,          // inside ESC _ / ESC P / ESC ] / ESC ^ / ESC X ... up to ESC \ or BEL
+  string_escape,   // ESC seen inside a string
+};
+
+struct KeyDecoder {
+  DecoderState state = DecoderState::ground;
+  std::string sequence;          // bytes of the pending sequence after its introducer
+  bool overlong = false;         // the pending sequence outgrew the buffer: swallow it
+  char string_kind = 0;          // the introducer of a pending string: '_', 'P', ']', '^', 'X'
+  std::deque<std::string> keys;  // decoded keys, oldest first
+  std::vector<TerminalReply> replies;  // decoded replies, oldest first
+  bool interrupt = false;              // Ctrl+C was typed
+};
+
+void key_decoder_feed(KeyDecoder& decoder, uint8_t byte);
+void key_decoder_feed_bytes(KeyDecoder& decoder, std::string_view bytes);
+// True while the decoder is inside a sequence and waits for more bytes.
+bool key_decoder_pending(const KeyDecoder& decoder);
+// No byte came within the time-out: a lone ESC becomes the Escape key, an
+// unfinished sequence is dropped.
+void key_decoder_time_out(KeyDecoder& decoder);
+
+inline constexpr int kEscapeTimeOutMs = 50;

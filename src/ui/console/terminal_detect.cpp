@@ -1,0 +1,64 @@
+// What the terminal can show, from its replies and its window size.
+#include <algorithm>
+
+#include "ui/console/console.h"
+#include "ui/console/kitty.h"
+#include "ui/console/terminal_state.h"
+
+namespace {
+
+// Device attribute 4: sixel graphics.
+bool has_sixel(const std::vector<int>& attributes) {
+  return std::find(attributes.begin(), attributes.end(), 4) != attributes.end();
+}
+
+// Does a picture of the canvas, plus spare rows below it, fit the window?
+bool canvas_fits(const TerminalCapabilities& capabilities, const WindowSize& size, int spare_rows) {
+  if (size.rows <= 0 || size.columns <= 0) return false;
+  int cell_width = capabilities.cell_width, cell_height = capabilities.cell_height;
+  if (cell_width <= 0 || cell_height <= 0) {
+    cell_width = size.pixel_width / size.columns;
+    cell_height = size.pixel_height / size.rows;
+  }
+  if (cell_width <= 0 || cell_height <= 0) {
+    // Cells are never smaller than the canvas's own 8x8 text cells.
+    cell_width = cell_height = 8;
+  }
+  return size.columns * cell_width >= kCanvasWidth &&
+         (size.rows - spare_rows) * cell_height >= kCanvasHeight;
+}
+
+}  // namespace
+
+bool note_terminal_reply(TerminalCapabilities& capabilities, const TerminalReply& reply) {
+  TerminalCapabilities before = capabilities;
+  switch (reply.kind) {
+    case ReplyKind::device_attributes:
+      capabilities.attributes_seen = true;
+      capabilities.sixel = has_sixel(reply.numbers);
+      break;
+    case ReplyKind::kitty_graphics:
+      capabilities.kitty = kitty_reply_ok(reply.text);
+      break;
+    case ReplyKind::window_size:
+      // CSI 6 ; height ; width t: the size of one cell in pixels.
+      if (reply.numbers.size() == 3 && reply.numbers[0] == 6) {
+        capabilities.cell_height = reply.numbers[1];
+        capabilities.cell_width = reply.numbers[2];
+      }
+      break;
+    case ReplyKind::cursor_position:
+      break;
+  }
+  return before.sixel != capabilities.sixel || before.kitty != capabilities.kitty ||
+         before.cell_width != capabilities.cell_width ||
+         before.cell_height != capabilities.cell_height;
+}
+
+ImageProtocol choose_image_protocol(const TerminalCapabilities& capabilities,
+                                    const WindowSize& size) {
+  // A sixel image moves the cursor below itself, so it needs a spare row.
+  if (capabilities.sixel && canvas_fits(capabilities, size, 1)) return ImageProtocol::sixel;
+  if (capabilities.kitty && canvas_fits(capabilities, size, 0)) return ImageProtocol::kitty;
+  return ImageProtocol::none;
+}

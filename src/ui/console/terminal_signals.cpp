@@ -1,0 +1,183 @@
+// Signal handling of the terminal front end. All that a handler touches lives in
+// static storage prepared before the handlers are installed.
+#include "ui/console/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<int, 3> kTerminating = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 5> kCrashing = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+constexpr int kHandled = 9;  // the above and SIGWINCH
+
+struct SignalData {
+  volatile sig_atomic_t owned = 0;  // the terminal is ours and must be put back
+  volatile sig_atomic_t terminating = 0;
+  volatile sig_atomic_t resized = 0;
+  termios saved{};
+  char restore[256] = {};
+  volatile sig_atomic_t restore_length = 0;
+  int pipe_read = -1, pipe_write = -1;
+  std::array<int, kHandled> numbers{};
+  std::array<struct sigaction, kHandled> previous{};
+  bool installed = false;
+  bool exit_hook = false;
+};
+
+SignalData g_signals;
+
+alignas(16) char g_alternate_stack[65536];
+
+void wake() {
+  if (g_signals.pipe_write < 0) return;
+  char byte = 1;
+  ssize_t ignored = write(g_signals.pipe_write, &byte, 1);
+  (void)ignored;
+}
+
+void on_terminating(int number) {
+  if (g_signals.terminating == 0) g_signals.terminating = number;
+  wake();
+}
+
+void on_resize(int) {
+  g_signals.resized = 1;
+  wake();
+}
+
+void on_crash(int number) {
+  restore_terminal_now();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(number, &action, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, number);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(number);
+}
+
+void at_exit_restore() {
+  restore_terminal_now();
+}
+
+enum class Handler : uint8_t { terminating, crash, resize };
+
+void install(size_t slot, int number, Handler handler) {
+  struct sigaction action {};
+  switch (handler) {
+    case Handler::terminating:
+      action.sa_handler = on_terminating;
+      break;
+    case Handler::crash:
+      action.sa_handler = on_crash;
+      action.sa_flags = SA_ONSTACK;
+      break;
+    case Handler::resize:
+      action.sa_handler = on_resize;
+      action.sa_flags = SA_RESTART;
+      break;
+  }
+  sigemptyset(&action.sa_mask);
+  g_signals.numbers[slot] = number;
+  sigaction(number, &action, &g_signals.previous[slot]);
+}
+
+bool open_pipe() {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  for (int end : ends) {
+    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    fcntl(end, F_SETFD, FD_CLOEXEC);
+  }
+  g_signals.pipe_read = ends[0];
+  g_signals.pipe_write = ends[1];
+  return true;
+}
+
+void install_alternate_stack() {
+  stack_t stack{};
+  stack.ss_sp = g_alternate_stack;
+  stack.ss_size = sizeof g_alternate_stack;
+  sigaltstack(&stack, nullptr);
+}
+
+}  // namespace
+
+void set_terminal_restore_bytes(std::string_view restore) {
+  size_t length =
+      restore.size() < sizeof g_signals.restore ? restore.size() : sizeof g_signals.restore - 1;
+  g_signals.restore_length = 0;
+  std::memcpy(g_signals.restore, restore.data(), length);
+  g_signals.restore_length = static_cast<sig_atomic_t>(length);
+}
+
+int install_terminal_signals(const termios& saved, std::string_view restore) {
+  if (g_signals.installed) return g_signals.pipe_read;
+  g_signals.saved = saved;
+  set_terminal_restore_bytes(restore);
+  g_signals.terminating = 0;
+  g_signals.resized = 0;
+  if (!open_pipe()) return -1;
+  install_alternate_stack();
+  size_t slot = 0;
+  for (int number : kTerminating) install(slot++, number, Handler::terminating);
+  for (int number : kCrashing) install(slot++, number, Handler::crash);
+  install(slot, SIGWINCH, Handler::resize);
+  g_signals.installed = true;
+  g_signals.owned = 1;
+  if (!g_signals.exit_hook) g_signals.exit_hook = std::atexit(at_exit_restore) == 0;
+  return g_signals.pipe_read;
+}
+
+int terminating_signal() {
+  return g_signals.terminating;
+}
+
+bool take_resize() {
+  if (g_signals.resized == 0) return false;
+  g_signals.resized = 0;
+  return true;
+}
+
+void drain_signal_pipe() {
+  char bytes[64];
+  while (g_signals.pipe_read >= 0 && read(g_signals.pipe_read, bytes, sizeof bytes) > 0) {
+  }
+}
+
+void restore_terminal_now() {
+  if (g_signals.owned == 0) return;
+  g_signals.owned = 0;
+  const char* at = g_signals.restore;
+  ssize_t left = g_signals.restore_length;
+  while (left > 0) {
+    ssize_t written = write(STDOUT_FILENO, at, static_cast<size_t>(left));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    at += written;
+    left -= written;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_signals.saved);
+}
+
+void remove_terminal_signals() {
+  restore_terminal_now();
+  if (!g_signals.installed) return;
+  for (size_t slot = 0; slot < g_signals.numbers.size(); ++slot) {
+    sigaction(g_signals.numbers[slot], &g_signals.previous[slot], nullptr);
+  }
+  close(g_signals.pipe_read);
+  close(g_signals.pipe_write);
+  g_signals.pipe_read = g_signals.pipe_write = -1;
+  g_signals.installed = false;
+}

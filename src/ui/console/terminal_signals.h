@@ -1,0 +1,25 @@
+#pragma once
+// Signals while the terminal is ours. SIGINT, SIGTERM and SIGHUP are remembered
+// and turned into Interrupted at the next key wait; SIGWINCH asks for a full
+// redraw; a crash signal puts the terminal back and then takes its default
+// action. Every caught signal also wakes the key wait through a pipe.
+#include <termios.h>
+
+#include <string_view>
+
+// Installs the handlers; saved is the terminal mode to put back and restore the
+// bytes that leave our screen settings. Returns the pipe end to poll, or -1.
+int install_terminal_signals(const termios& saved, std::string_view restore);
+// Replaces the bytes written on restore (at most 255 of them).
+void set_terminal_restore_bytes(std::string_view restore);
+// The signal number of the first terminating signal caught so far, or 0.
+int terminating_signal();
+// True once after every SIGWINCH.
+bool take_resize();
+// Empties the wake-up pipe.
+void drain_signal_pipe();
+// Puts the terminal back (bytes, then the saved mode) with async-signal-safe
+// calls only; does nothing when it is not ours any more.
+void restore_terminal_now();
+// Restores the terminal, puts the earlier handlers back and closes the pipe.
+void remove_terminal_signals();

@@ -1,0 +1,47 @@
+#pragma once
+// The terminal front end's own data, and the choice of how the canvas is shown.
+#include <termios.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/console/key_decoder.h"
+#include "ui/console/terminal.h"
+#include "ui/console/terminal_screen.h"
+
+enum class ImageProtocol : uint8_t { none, sixel, kitty };
+
+// What the terminal told us about itself at start-up.
+struct TerminalCapabilities {
+  bool sixel = false;
+  bool kitty = false;
+  bool attributes_seen = false;         // the device attributes came: every answer is in
+  int cell_width = 0, cell_height = 0;  // pixels of one cell, 0 when unknown
+};
+
+struct WindowSize {
+  int rows = 0, columns = 0;              // cells, 0 when unknown
+  int pixel_width = 0, pixel_height = 0;  // 0 when unknown
+};
+
+// Takes in one reply; true when it changed what we know.
+bool note_terminal_reply(TerminalCapabilities& capabilities, const TerminalReply& reply);
+// The protocol for the canvas: sixel or kitty when the terminal has one and the
+// whole picture fits its window, else none (character rendering).
+ImageProtocol choose_image_protocol(const TerminalCapabilities& capabilities,
+                                    const WindowSize& size);
+
+enum class ShownPicture : uint8_t { nothing, cells, image };
+
+struct TerminalState {
+  termios saved{};
+  int wake_pipe = -1;  // readable when a signal came
+  KeyDecoder decoder;
+  TerminalCapabilities capabilities;
+  WindowSize size;
+  bool redraw = true;  // the next present draws everything
+  ShownPicture picture = ShownPicture::nothing;
+  ImageProtocol image_protocol = ImageProtocol::none;  // of the image shown
+  ShownScreen shown;
+  std::vector<uint8_t> shown_pixels;
+};
