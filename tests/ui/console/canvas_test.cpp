@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "ui/console/canvas.h"
+#include "ui/console/console.h"
+
+namespace {
+
+using Points = std::set<std::pair<int, int>>;
+
+Console black_canvas() {
+  Console console = make_console();
+  console_set_graphics_mode(console);
+  return console;
+}
+
+// Every lit pixel of the canvas.
+Points lit_pixels(const Console& console) {
+  Points points;
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
+      if (canvas_pixel(console, x, y) != 0) points.insert({x, y});
+    }
+  }
+  return points;
+}
+
+void draw_line(Console& console, int x1, int y1, int x2, int y2, int colour) {
+  console.pen_x = x1;
+  console.pen_y = y1;
+  canvas_line_to(console, x2, y2, colour);
+}
+
+TEST(Canvas, PixelsOffTheCanvasAreNotDrawnButThePenMoves) {
+  Console console = black_canvas();
+  canvas_set_pixel(console, 639, 349, 9);
+  EXPECT_EQ(canvas_pixel(console, 639, 349), 9);
+  const std::vector<std::pair<int, int>> outside = {{640, 0}, {0, 350}, {-1, 5}, {5, -1}};
+  for (const auto& [x, y] : outside) {
+    canvas_set_pixel(console, x, y, 12);
+    EXPECT_EQ(console.pen_x, x);
+    EXPECT_EQ(console.pen_y, y);
+    EXPECT_EQ(canvas_pixel(console, x, y), 0);
+  }
+  EXPECT_EQ(lit_pixels(console), (Points{{639, 349}}));
+}
+
+TEST(Canvas, LinesIncludeBothEnds) {
+  Console console = black_canvas();
+  draw_line(console, 10, 20, 13, 20, 3);
+  draw_line(console, 50, 50, 50, 50, 3);
+  draw_line(console, 100, 102, 100, 100, 3);
+  EXPECT_EQ(
+      lit_pixels(console),
+      (Points{
+          {10, 20}, {11, 20}, {12, 20}, {13, 20}, {50, 50}, {100, 100}, {100, 101}, {100, 102}}));
+  EXPECT_EQ(canvas_pixel(console, 12, 20), 3);
+}
+
+TEST(Canvas, LinesTowardsTheEastAndSouthEdgesAreDrawnUpToTheEdge) {
+  Console console = black_canvas();
+  draw_line(console, 636, 100, 640, 100, 7);
+  EXPECT_EQ(console.pen_x, 640);
+  draw_line(console, 300, 347, 300, 350, 7);
+  EXPECT_EQ(console.pen_y, 350);
+  draw_line(console, 640, 350, 640, 0, 7);
+  EXPECT_EQ(
+      lit_pixels(console),
+      (Points{{636, 100}, {637, 100}, {638, 100}, {639, 100}, {300, 347}, {300, 348}, {300, 349}}));
+}
+
+// The pixels that a line leaves on the canvas do not depend on how much of it is
+// cut off: the line from off the canvas matches the same line drawn whole.
+TEST(Canvas, ClippedLinesKeepThePixelsOfTheWholeLine) {
+  const std::vector<std::pair<int, int>> slopes = {{23, 4}, {4, 23}, {17, -9}, {9, -30}};
+  for (const auto& [dx, dy] : slopes) {
+    Console clipped = black_canvas();
+    Console whole = black_canvas();
+    draw_line(clipped, -11, 200 - 7, -11 + dx, 200 - 7 + dy, 5);
+    draw_line(whole, 100 - 11, 200 - 7, 100 - 11 + dx, 200 - 7 + dy, 5);
+    Points shifted;
+    for (const auto& [x, y] : lit_pixels(whole)) {
+      if (x - 100 >= 0) shifted.insert({x - 100, y});
+    }
+    EXPECT_EQ(lit_pixels(clipped), shifted) << dx << "," << dy;
+  }
+}
+
+TEST(Canvas, BlocksAreCopiedWithInclusiveCornersAndReadZeroOffTheCanvas) {
+  Console console = black_canvas();
+  canvas_set_pixel(console, 637, 347, 4);
+  canvas_set_pixel(console, 639, 349, 6);
+  const PixelBlock block = canvas_get_block(console, 637, 347, 641, 350);
+  EXPECT_EQ(block.width, 5);
+  EXPECT_EQ(block.height, 4);
+  EXPECT_EQ(block.pixels, (std::vector<uint8_t>{4, 0, 0, 0, 0,  //
+                                                0, 0, 0, 0, 0,  //
+                                                0, 0, 6, 0, 0,  //
+                                                0, 0, 0, 0, 0}));
+  const PixelBlock swapped = canvas_get_block(console, 641, 350, 637, 347);
+  EXPECT_EQ(swapped.pixels, block.pixels);
+}
+
+TEST(Canvas, PutReplacesOrCombinesByExclusiveOrAndIsClipped) {
+  Console console = black_canvas();
+  const PixelBlock block{2, 2, {15, 0, 3, 9}};
+  canvas_set_pixel(console, 11, 10, 5);
+  canvas_set_pixel(console, 10, 11, 5);
+  canvas_put_block(console, block, 10, 10, PutMode::exclusive_or);
+  EXPECT_EQ(canvas_get_block(console, 10, 10, 11, 11).pixels, (std::vector<uint8_t>{15, 5, 6, 9}));
+  canvas_put_block(console, block, 10, 10, PutMode::replace);
+  EXPECT_EQ(canvas_get_block(console, 10, 10, 11, 11).pixels, block.pixels);
+  canvas_put_block(console, block, 639, 349, PutMode::replace);
+  canvas_put_block(console, block, -1, -1, PutMode::replace);
+  EXPECT_EQ(canvas_pixel(console, 639, 349), 15);
+  EXPECT_EQ(canvas_pixel(console, 0, 0), 9);
+}
+
+TEST(Canvas, ABlockPutTwiceByExclusiveOrRestoresThePicture) {
+  Console console = black_canvas();
+  for (int i = 0; i < 200; ++i) draw_line(console, i * 3, 0, 639 - i, 349, i % 16);
+  const std::vector<uint8_t> before = console.pixels;
+  const PixelBlock block = canvas_get_block(console, 100, 100, 195, 107);
+  canvas_put_block(console, block, 300, 200, PutMode::exclusive_or);
+  EXPECT_NE(console.pixels, before);
+  canvas_put_block(console, block, 300, 200, PutMode::exclusive_or);
+  EXPECT_EQ(console.pixels, before);
+}
+
+}  // namespace
