@@ -150,8 +150,11 @@ void pass_zero_records(VectorScan& scan) {
   if (scan.read_offset == last) return;
   const TransformedPoint p = to_target_point(scan.cell, 0, 0);
   preview_line_to(scan.console, p.screen, scan.state.current_colour);
+  const std::array<Item, 2> items{item_int16(p.target.x), item_int16(p.target.y)};
+  scan.line.clear();
+  append_template(scan.line, kPointTemplate, items);
   for (; scan.read_offset < last; scan.read_offset += kPointRecordSize) {
-    write_point_line(scan, p.target);
+    write_line(scan.sink, scan.line);
     add_point_lines(scan, 1);
   }
 }
