@@ -39,28 +39,26 @@ uint64_t glyph_bits(const std::array<uint8_t, 8>& glyph) {
   return bits;
 }
 
-void add_glyphs(std::unordered_map<uint64_t, uint8_t>& table, int first, int last) {
-  const auto& glyphs = font_glyphs();
-  for (int byte = first; byte <= last; ++byte) {
-    table.emplace(glyph_bits(glyphs[static_cast<size_t>(byte)]), static_cast<uint8_t>(byte));
-  }
-}
+constexpr int16_t kSharedPattern = -1;
 
-// The font's patterns, each with the byte that shows it best: printable
-// characters first, then the upper half, then the control pictures.
-std::unordered_map<uint64_t, uint8_t> make_glyph_patterns() {
-  std::unordered_map<uint64_t, uint8_t> table;
-  add_glyphs(table, 32, 126);
-  add_glyphs(table, 128, 255);
-  add_glyphs(table, 1, 31);
-  add_glyphs(table, 127, 127);
-  add_glyphs(table, 0, 0);
+// The font's patterns, each with its byte; a pattern that several bytes share
+// (the font's mark for bytes without a glyph of their own) names no character,
+// so such a block shows as the braille pattern of its pixels.
+std::unordered_map<uint64_t, int16_t> make_glyph_patterns() {
+  std::unordered_map<uint64_t, int16_t> table;
+  const auto& glyphs = font_glyphs();
+  for (int16_t byte = 0; byte < 256; ++byte) {
+    auto [place, added] = table.emplace(glyph_bits(glyphs[static_cast<size_t>(byte)]), byte);
+    if (!added) place->second = kSharedPattern;
+  }
   return table;
 }
 
-const std::unordered_map<uint64_t, uint8_t>& glyph_patterns() {
-  static const std::unordered_map<uint64_t, uint8_t> patterns = make_glyph_patterns();
-  return patterns;
+// The byte whose glyph is exactly this pattern, or -1.
+int glyph_byte(uint64_t pattern) {
+  static const std::unordered_map<uint64_t, int16_t> patterns = make_glyph_patterns();
+  auto found = patterns.find(pattern);
+  return found == patterns.end() ? kSharedPattern : found->second;
 }
 
 // The one non-black colour of the block, 0 when it has none, -1 when it has several.
@@ -110,14 +108,13 @@ ScreenCell canvas_block_cell(const Console& console, int row, int column) {
   int colour = single_colour(block);
   if (colour == 0) return ScreenCell{' ', 7, 0};
   if (colour > 0) {
-    const auto& patterns = glyph_patterns();
-    auto glyph = patterns.find(block.lit);
-    if (glyph != patterns.end()) {
-      return ScreenCell{cp437_code_point(glyph->second), static_cast<uint8_t>(colour), 0};
+    if (int byte = glyph_byte(block.lit); byte >= 0) {
+      return ScreenCell{cp437_code_point(static_cast<uint8_t>(byte)), static_cast<uint8_t>(colour),
+                        0};
     }
-    glyph = patterns.find(~block.lit);
-    if (glyph != patterns.end()) {
-      return ScreenCell{cp437_code_point(glyph->second), 0, static_cast<uint8_t>(colour)};
+    if (int byte = glyph_byte(~block.lit); byte >= 0) {
+      return ScreenCell{cp437_code_point(static_cast<uint8_t>(byte)), 0,
+                        static_cast<uint8_t>(colour)};
     }
   }
   return ScreenCell{braille_pattern(block.lit), dominant_colour(block), 0};
