@@ -1,0 +1,133 @@
+#include "bench_fixture.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "demo/demo_tiles.h"
+#include "driver/per_file_run.h"
+#include "grid/cell_transform.h"
+#include "platform/folder_listing.h"
+#include "platform/text_file.h"
+#include "source_map/decode.h"
+#include "source_map/source_map_reader.h"
+#include "target_map/label_extraction.h"
+#include "target_map/vector_extraction.h"
+#include "ui/feature_screen.h"
+#include "ui/preview.h"
+
+BenchTiles& bench_tiles() {
+  static BenchTiles tiles;
+  return tiles;
+}
+
+void set_up_bench_tiles() {
+  BenchTiles& tiles = bench_tiles();
+  std::string pattern = (std::filesystem::temp_directory_path() / "dcw2dmf_bench_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
+  tiles.folder = pattern;
+  tiles.home = std::filesystem::current_path().string();
+  const DemoTileSpec large = large_tile_spec();
+  const DemoTileSpec demo = demo_tile_specs().front();
+  tiles.large_name = large.file_name;
+  tiles.demo_name = demo.file_name;
+  tiles.large_points = write_demo_tile(large, tiles.folder + "/" + large.file_name).points;
+  write_demo_tile(demo, tiles.folder + "/" + demo.file_name);
+  std::filesystem::current_path(tiles.folder);
+}
+
+void tear_down_bench_tiles() {
+  BenchTiles& tiles = bench_tiles();
+  std::filesystem::current_path(tiles.home);
+  std::filesystem::remove_all(tiles.folder);
+}
+
+const std::vector<uint8_t>& large_tile_bytes() {
+  BenchTiles& tiles = bench_tiles();
+  if (tiles.large_bytes.empty()) {
+    std::ifstream in(tiles.large_name, std::ios::binary);
+    tiles.large_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return tiles.large_bytes;
+}
+
+ColourTable bench_colours() {
+  return default_colour_table();
+}
+
+std::vector<GridCell> grid_cells(const SourceMapHeader& header, const std::string& base_name) {
+  std::vector<GridCell> cells;
+  for (int16_t row_number = 1; row_number <= row_count(kBenchRadius); ++row_number) {
+    const GridRow row = plan_row(header.north_edge, kBenchRadius, row_number);
+    for (int16_t column = 1; column <= row.column_count; ++column) {
+      cells.push_back(plan_cell(row, header.west_edge, kBenchRadius, base_name, column));
+    }
+  }
+  return cells;
+}
+
+std::string large_base_name() {
+  return base_name_of(entry_text_for(bench_tiles().large_name));
+}
+
+SourceMapHeader large_tile_header() {
+  SourceMapReader reader = open_source_map(bench_tiles().large_name);
+  return read_header(reader);
+}
+
+GridCell middle_cell(const SourceMapHeader& header) {
+  const GridRow row = plan_row(header.north_edge, kBenchRadius, row_count(kBenchRadius) / 2);
+  return plan_cell(row, header.west_edge, kBenchRadius, large_base_name(), row.column_count / 2);
+}
+
+GridCell densest_cell(const SourceMapHeader& header) {
+  const std::vector<GridCell> cells = grid_cells(header, large_base_name());
+  std::vector<int64_t> counts(cells.size(), 0);
+  const std::vector<uint8_t>& bytes = large_tile_bytes();
+  const ColourTable colours = bench_colours();
+  int16_t colour = 0;
+  for (int32_t i = 0; i + 1 < header.point_count; ++i) {
+    const uint8_t* record = bytes.data() + 256 + 10 * static_cast<size_t>(i);
+    if (record[0] == 0xFF) colour = colours[record[10] & 15];
+    if (colour == 0) continue;
+    const int32_t x = decode_be32(record + 2), y = decode_be32(record + 6);
+    for (size_t c = 0; c < cells.size(); ++c) {
+      if (point_in_cell(cells[c], x, y)) ++counts[c];
+    }
+  }
+  size_t best = 0;
+  for (size_t c = 1; c < cells.size(); ++c) {
+    if (counts[c] > counts[best]) best = c;
+  }
+  return cells[best];
+}
+
+Console finished_cell_console(const GridCell& cell) {
+  SourceMapReader reader = open_source_map(bench_tiles().large_name);
+  const SourceMapHeader header = read_header(reader);
+  Console console = make_console();
+  console.record_snapshots = false;
+  TextFile file = create_text_file("present.dmf");
+  TextSink sink{&file, 0};
+  PolylineState state;
+  preview_begin_cell(console, cell.target_file_name);
+  const VectorResult vectors =
+      extract_vectors(cell, reader, header.point_count, sink, bench_colours(), console, state);
+  extract_labels(cell, reader, sink, header.label_count_low, console);
+  extract_trailing(cell, reader, sink, console);
+  preview_status_line(console, cell.target_file_name, cell.top_latitude, cell.left_longitude,
+                      vectors.point_line_count + 2 * vectors.vector_number);
+  close_text_file(file);
+  return console;
+}
+
+int64_t peak_memory_kb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}

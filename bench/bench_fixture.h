@@ -1,0 +1,47 @@
+#pragma once
+// What the benchmark works on: the large tile and a demo tile generated once into
+// a scratch folder (which is also the current folder, where the conversions write
+// their target map files), the cells measured, and the memory readings.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "grid/grid_planner.h"
+#include "source_map/source_map_header.h"
+#include "ui/colour_table.h"
+#include "ui/console/console.h"
+
+struct BenchTiles {
+  std::string folder;
+  std::string home;        // the current folder before the benchmark moved into folder
+  std::string large_name;  // file names within folder
+  std::string demo_name;
+  int32_t large_points = 0;
+  std::vector<uint8_t> large_bytes;  // the large tile in memory, loaded on first use
+};
+
+BenchTiles& bench_tiles();
+// Generates the tiles and moves into the scratch folder.
+void set_up_bench_tiles();
+// Moves back and removes the scratch folder.
+void tear_down_bench_tiles();
+const std::vector<uint8_t>& large_tile_bytes();
+
+inline constexpr float kBenchRadius = 5.0f;
+// Every feature of the feature screen converted, contour lines included.
+ColourTable bench_colours();
+
+// The grid of a tile at the benchmark's radius, in conversion order.
+std::vector<GridCell> grid_cells(const SourceMapHeader& header, const std::string& base_name);
+GridCell middle_cell(const SourceMapHeader& header);
+// The cell that holds the most points of converted features.
+GridCell densest_cell(const SourceMapHeader& header);
+SourceMapHeader large_tile_header();
+std::string large_base_name();
+
+// A console on which one cell of the large tile has been converted and drawn,
+// status line included, as it stands at the cell's key wait.
+Console finished_cell_console(const GridCell& cell);
+
+// Peak resident memory of the process so far, in kilobytes.
+int64_t peak_memory_kb();

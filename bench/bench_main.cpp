@@ -1,0 +1,210 @@
+// The benchmark, in one run:
+//   whole_tile      every cell of a tile at the smallest radius, keys typed ahead,
+//                   wall time and peak memory (demo tile and large tile);
+//   bare_decode     the large tile's point records decoded from memory and
+//                   bounds-tested against one cell;
+//   cell_scan       the same cell through the real passes (vectors, labels and
+//                   trailing records) into a target map file; ratio = scan / bare;
+//   present_*       one finished cell (the densest) turned into what the terminal
+//                   front end sends for it, per frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <string>
+
+#include "bench_fixture.h"
+#include "driver/convert_cells.h"
+#include "driver/per_file_run.h"
+#include "grid/cell_transform.h"
+#include "platform/folder_listing.h"
+#include "platform/text_file.h"
+#include "source_map/decode.h"
+#include "source_map/source_map_reader.h"
+#include "target_map/label_extraction.h"
+#include "target_map/vector_extraction.h"
+#include "ui/console/char_render.h"
+#include "ui/console/kitty.h"
+#include "ui/console/sixel.h"
+#include "ui/console/terminal_screen.h"
+#include "ui/preview.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Mean seconds per iteration of the bare loop, by cell kind, for the ratio.
+std::map<std::string, double>& bare_seconds() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
+
+GridCell cell_of_kind(const std::string& kind) {
+  static const SourceMapHeader header = large_tile_header();
+  static const GridCell middle = middle_cell(header);
+  static const GridCell densest = densest_cell(header);
+  return kind == "densest" ? densest : middle;
+}
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void whole_tile(benchmark::State& state, const std::string& file_name) {
+  const int64_t memory_before = peak_memory_kb();
+  int64_t cells = 0;
+  for (auto _ : state) {
+    SourceMapReader reader = open_source_map(file_name);
+    const SourceMapHeader header = read_header(reader);
+    const std::string entry = entry_text_for(file_name);
+    const std::string base_name = base_name_of(entry);
+    cells = static_cast<int64_t>(grid_cells(header, base_name).size());
+    Console console = make_console();
+    console.record_snapshots = false;
+    push_keys(console, std::string(static_cast<size_t>(cells), ' '));
+    PolylineState polyline_state;
+    CalendarClock clock{true, "12-23-2026", "09:53:07"};
+    convert_cells(console, reader, header, ConversionSettings{bench_colours(), kBenchRadius},
+                  base_name, entry, polyline_state, clock);
+  }
+  const int64_t memory_after = peak_memory_kb();
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["peak_kB_before"] = static_cast<double>(memory_before);
+  state.counters["peak_kB_after"] = static_cast<double>(memory_after);
+  state.counters["peak_kB_growth"] = static_cast<double>(memory_after - memory_before);
+}
+
+void bare_decode(benchmark::State& state, const std::string& kind) {
+  const GridCell cell = cell_of_kind(kind);
+  const std::vector<uint8_t>& bytes = large_tile_bytes();
+  const int32_t points = bench_tiles().large_points;
+  int64_t inside = 0;
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    inside = 0;
+    const uint8_t* record = bytes.data() + 256;
+    for (int32_t i = 0; i < points; ++i, record += 10) {
+      if (point_in_cell(cell, decode_be32(record + 2), decode_be32(record + 6))) ++inside;
+    }
+    benchmark::DoNotOptimize(inside);
+  }
+  bare_seconds()[kind] = seconds_since(start) / static_cast<double>(state.iterations());
+  state.counters["inside"] = static_cast<double>(inside);
+  state.counters["records"] = static_cast<double>(points);
+}
+
+void cell_scan(benchmark::State& state, const std::string& kind) {
+  const GridCell cell = cell_of_kind(kind);
+  SourceMapReader reader = open_source_map(bench_tiles().large_name);
+  const SourceMapHeader header = read_header(reader);
+  Console console = make_console();
+  console.record_snapshots = false;
+  preview_begin_cell(console, cell.target_file_name);
+  PolylineState polyline_state;
+  const ColourTable colours = bench_colours();
+  int32_t point_lines = 0;
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    TextFile file = create_text_file("scan.dmf");
+    TextSink sink{&file, 0};
+    point_lines =
+        extract_vectors(cell, reader, header.point_count, sink, colours, console, polyline_state)
+            .point_line_count;
+    extract_labels(cell, reader, sink, header.label_count_low, console);
+    extract_trailing(cell, reader, sink, console);
+    close_text_file(file);
+  }
+  const double scan = seconds_since(start) / static_cast<double>(state.iterations());
+  state.counters["point_lines"] = point_lines;
+  state.counters["ratio_to_bare"] = scan / bare_seconds()[kind];
+}
+
+const Console& densest_finished_console() {
+  static const Console console = finished_cell_console(cell_of_kind("densest"));
+  return console;
+}
+
+void present_sixel(benchmark::State& state) {
+  const Console& console = densest_finished_console();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = encode_sixel(console.pixels, kCanvasWidth, kCanvasHeight).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+
+void present_kitty(benchmark::State& state) {
+  const Console& console = densest_finished_console();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = encode_kitty(console.pixels, kCanvasWidth, kCanvasHeight, 1).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+
+// The character rendering, sent whole to a terminal of the canvas's size.
+void present_characters(benchmark::State& state) {
+  const Console& console = densest_finished_console();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const ScreenGrid grid = render_canvas_characters(console);
+    const ScreenWindow window =
+        choose_screen_window(grid.rows, grid.cursor_row, grid.rows, kScreenColumns);
+    ShownScreen shown;
+    bytes = render_grid_ansi(grid, window, shown).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+
+// Registered in this order on purpose: the whole-tile runs come first, so that
+// their peak memory readings are not raised by the large tile held in memory
+// for the bare loop.
+void register_benchmarks() {
+  const BenchTiles& tiles = bench_tiles();
+  benchmark::RegisterBenchmark("whole_tile/demo", whole_tile, tiles.demo_name)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("whole_tile/large", whole_tile, tiles.large_name)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->UseRealTime();
+  for (const char* kind : {"middle", "densest"}) {
+    benchmark::RegisterBenchmark((std::string("bare_decode/") + kind).c_str(), bare_decode,
+                                 std::string(kind))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("cell_scan/") + kind).c_str(), cell_scan,
+                                 std::string(kind))
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("present_sixel/densest", present_sixel)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("present_kitty/densest", present_kitty)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("present_characters/densest", present_characters)
+      ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    set_up_bench_tiles();
+    register_benchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "dcw2dmf_bench: %s\n", error.what());
+    tear_down_bench_tiles();
+    return 1;
+  }
+  tear_down_bench_tiles();
+  benchmark::Shutdown();
+  return 0;
+}
