@@ -55,11 +55,18 @@ void rewind_to_point_records(SourceMapReader& reader) {
   reader.end = reader.file_size < kFirstPointRecord;
 }
 
-PointRecord read_point_record(VectorScan& scan) {
+// The latitude is put together from its two 16-bit halves, which the processor
+// reads straight from the copy just made (a 32-bit read across the copy's two
+// pieces would wait for both). This is the innermost step of every cell's scan.
+void read_point_record(VectorScan& scan, PointRecord& record) {
   std::array<uint8_t, kPointRecordSize> bytes;
   read_at(scan.reader, scan.read_offset, kPointRecordSize, bytes.data());
   scan.read_offset += kPointRecordSize;
-  return PointRecord{bytes[0], decode_be32(bytes.data() + 2), decode_be32(bytes.data() + 6)};
+  record.flag = bytes[0];
+  record.x = decode_be32(bytes.data() + 2);
+  const uint32_t y_high = static_cast<uint32_t>(decode_be16(bytes[6], bytes[7]));
+  const uint32_t y_low = static_cast<uint32_t>(decode_be16(bytes[8], bytes[9]));
+  record.y = static_cast<int32_t>(y_high << 16 | y_low);
 }
 
 void add_point_lines(VectorScan& scan, uint32_t count) {
@@ -90,7 +97,8 @@ void write_block_opening(VectorScan& scan) {
 void handle_start_record(VectorScan& scan, const PointRecord& first) {
   PolylineState& state = scan.state;
   state.in_cell = point_in_cell(scan.cell, first.x, first.y);
-  const PointRecord feature = read_point_record(scan);
+  PointRecord feature;
+  read_point_record(scan, feature);
   state.current_colour = scan.colours[feature.flag & 0x0F];
   if (!state.in_cell || state.current_colour == 0) return;
 
@@ -146,7 +154,9 @@ void pass_zero_records(VectorScan& scan) {
     scan.read_offset = last;
     return;
   }
-  handle_continuation(scan, read_point_record(scan));
+  PointRecord first_zero;
+  read_point_record(scan, first_zero);
+  handle_continuation(scan, first_zero);
   if (scan.read_offset == last) return;
   const TransformedPoint p = to_target_point(scan.cell, 0, 0);
   preview_line_to(scan.console, p.screen, scan.state.current_colour);
@@ -169,7 +179,8 @@ VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int3
   scan.end_offset = point_area_end(point_count);
   while (scan.read_offset < scan.end_offset) {
     if (scan.read_offset >= reader.file_size) pass_zero_records(scan);
-    const PointRecord record = read_point_record(scan);
+    PointRecord record;
+    read_point_record(scan, record);
     if (record.flag == kStartFlag) {
       handle_start_record(scan, record);
     } else {
