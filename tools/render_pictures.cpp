@@ -1,0 +1,245 @@
+// Renders pictures of the converter at work, from the real program run headless
+// on the demo tiles with keys typed ahead:
+//   feature_screen.png, radius_prompt.png, picker.png, header_summary.png
+//     text screens drawn with the console's 8x8 font in the PC colours;
+//   preview_cell.png  the graphics screen of one cell at its status line;
+//   log_listing.png   the graphics screen with the processing log listed.
+// Every picture is scaled 2x. Usage: render_pictures OUTPUT_FOLDER
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "demo/demo_tiles.h"
+#include "driver/run_program.h"
+#include "grid/grid_planner.h"
+#include "source_map/source_map_header.h"
+#include "ui/console/console.h"
+#include "ui/console/font.h"
+
+namespace {
+
+constexpr int kScale = 2;
+
+// The 16 standard PC colours as red, green, blue.
+constexpr std::array<std::array<uint8_t, 3>, 16> kPcColours = {{{0x00, 0x00, 0x00},
+                                                                {0x00, 0x00, 0xAA},
+                                                                {0x00, 0xAA, 0x00},
+                                                                {0x00, 0xAA, 0xAA},
+                                                                {0xAA, 0x00, 0x00},
+                                                                {0xAA, 0x00, 0xAA},
+                                                                {0xAA, 0x55, 0x00},
+                                                                {0xAA, 0xAA, 0xAA},
+                                                                {0x55, 0x55, 0x55},
+                                                                {0x55, 0x55, 0xFF},
+                                                                {0x55, 0xFF, 0x55},
+                                                                {0x55, 0xFF, 0xFF},
+                                                                {0xFF, 0x55, 0x55},
+                                                                {0xFF, 0x55, 0xFF},
+                                                                {0xFF, 0xFF, 0x55},
+                                                                {0xFF, 0xFF, 0xFF}}};
+
+// A picture in colour numbers 0..15, row-major.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+Picture scaled(const Picture& picture) {
+  Picture out{picture.width * kScale, picture.height * kScale, {}};
+  out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      out.pixels[static_cast<size_t>(y * out.width + x)] =
+          picture.pixels[static_cast<size_t>((y / kScale) * picture.width + x / kScale)];
+    }
+  }
+  return out;
+}
+
+// Writes a 4-bit palette PNG; no time stamp, so the same picture gives the same file.
+void write_png(const std::filesystem::path& path, const Picture& picture) {
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  if (file == nullptr) throw std::runtime_error("cannot create " + path.string());
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    throw std::runtime_error("cannot write " + path.string());
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::array<png_color, 16> palette{};
+  for (size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = {kPcColours[i][0], kPcColours[i][1], kPcColours[i][2]};
+  }
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<size_t>((picture.width + 1) / 2));
+  for (int y = 0; y < picture.height; ++y) {
+    std::fill(row.begin(), row.end(), png_byte{0});
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t colour = picture.pixels[static_cast<size_t>(y * picture.width + x)] & 15u;
+      row[static_cast<size_t>(x / 2)] |= static_cast<png_byte>(x % 2 == 0 ? colour << 4 : colour);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path.string());
+}
+
+// A text screen as the PC shows it: every byte its glyph in its colour on black,
+// and the cursor, where it shows, as an underline in the colour of its cell.
+Picture text_picture(const ScreenSnapshot& snapshot) {
+  Picture picture{kScreenColumns * 8, snapshot.rows * 8, {}};
+  picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+  const auto& glyphs = font_glyphs();
+  for (int row = 0; row < snapshot.rows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const auto byte = static_cast<uint8_t>(
+          snapshot.lines[static_cast<size_t>(row)][static_cast<size_t>(column)]);
+      const auto colour = static_cast<uint8_t>(
+          snapshot.colours[static_cast<size_t>(row)][static_cast<size_t>(column)]);
+      const bool cursor = snapshot.cursor_visible && snapshot.cursor_row == row + 1 &&
+                          snapshot.cursor_column == column + 1;
+      for (int y = 0; y < 8; ++y) {
+        uint8_t bits = glyphs[byte][static_cast<size_t>(y)];
+        if (cursor && y >= 6) bits = 0xFF;
+        for (int x = 0; x < 8; ++x) {
+          const bool lit = (bits & (0x80u >> x)) != 0;
+          picture.pixels[static_cast<size_t>((row * 8 + y) * picture.width + column * 8 + x)] =
+              lit ? colour : uint8_t{0};
+        }
+      }
+    }
+  }
+  return picture;
+}
+
+Picture canvas_picture(const Console& console) {
+  return {kCanvasWidth, kCanvasHeight, console.pixels};
+}
+
+bool shows(const ScreenSnapshot& snapshot, const std::string& text) {
+  for (const std::string& line : snapshot.lines) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The last key wait at which the screen showed the text.
+const ScreenSnapshot& last_showing(const Console& console, const std::string& text) {
+  for (auto it = console.snapshots.rbegin(); it != console.snapshots.rend(); ++it) {
+    if (shows(*it, text)) return *it;
+  }
+  throw std::runtime_error("no screen showed \"" + text + "\"");
+}
+
+// Runs the program on the console until its typed-ahead keys are used up; the
+// console then holds the screen of the wait that found no key.
+void run_until_keys_run_out(Console& console) {
+  const CalendarClock clock{true, "12-23-1997", "09:53:07"};
+  try {
+    run_program(console, clock);
+  } catch (const NoKeyAvailable&) {
+    return;
+  }
+  throw std::runtime_error("the program ended before its keys were used up");
+}
+
+// The cells a conversion of the tile at the radius makes before the cell at row,
+// column; with row one past the last row, every cell of the tile.
+int cells_before(const std::string& tile, float radius, int16_t row, int16_t column) {
+  SourceMapReader reader = open_source_map(tile);
+  const SourceMapHeader header = read_header(reader);
+  int count = column - 1;
+  for (int16_t r = 1; r < row; ++r) count += plan_row(header.north_edge, radius, r).column_count;
+  return count;
+}
+
+void push_extended_keys(Console& console, uint8_t scan_code, int times) {
+  for (int i = 0; i < times; ++i) push_extended_key(console, scan_code);
+}
+
+// The text screens, and the canvas of one cell of S35E150.MAP at radius 30 (row 3, column 1).
+void render_conversion(const std::filesystem::path& out) {
+  Console console = make_console();
+  push_keys(console, "\r ");                 // current folder; past the introduction
+  push_extended_keys(console, kKeyDown, 5);  // to the contour lines, and select them
+  push_keys(console, "S\r30\r");
+  push_extended_keys(console, kKeyRight, 2);  // the third tile
+  push_keys(console, "\r ");                  // chosen; past the header summary
+  const int before = cells_before("S35E150.MAP", 30.0f, 3, 1);
+  push_keys(console, std::string(static_cast<size_t>(before), ' '));
+  run_until_keys_run_out(console);
+  write_png(out / "feature_screen.png",
+            scaled(text_picture(last_showing(console, "Select   Feature   Description"))));
+  write_png(out / "radius_prompt.png",
+            scaled(text_picture(last_showing(console, "Your choice30"))));
+  write_png(out / "picker.png",
+            scaled(text_picture(last_showing(console, "USE ARROW KEYS THEN ENTER"))));
+  write_png(out / "header_summary.png",
+            scaled(text_picture(last_showing(console, "Total numer of points in map"))));
+  write_png(out / "preview_cell.png", scaled(canvas_picture(console)));
+}
+
+// The processing log of N05E035.MAP at radius 50, listed after its last cell.
+void render_log_listing(const std::filesystem::path& out) {
+  Console console = make_console();
+  push_keys(console, "\r \r50\r\r ");
+  const int16_t rows = row_count(50.0f);
+  push_keys(console,
+            std::string(static_cast<size_t>(cells_before("N05E035.MAP", 50.0f, rows + 1, 1)), ' '));
+  run_until_keys_run_out(console);
+  write_png(out / "log_listing.png", scaled(canvas_picture(console)));
+}
+
+struct ScratchFolder {
+  std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::path path;
+  ScratchFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "dcw2dmf_pictures_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
+    path = pattern;
+    std::filesystem::current_path(path);
+  }
+  ~ScratchFolder() {
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(path);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: render_pictures OUTPUT_FOLDER\n");
+    return 2;
+  }
+  try {
+    const std::filesystem::path out = std::filesystem::absolute(argv[1]);
+    std::filesystem::create_directories(out);
+    ScratchFolder scratch;
+    for (const DemoTileSpec& spec : demo_tile_specs()) write_demo_tile(spec, spec.file_name);
+    render_conversion(out);
+    render_log_listing(out);
+    std::printf("pictures written to %s\n", out.string().c_str());
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "render_pictures: %s\n", error.what());
+    return 1;
+  }
+}
