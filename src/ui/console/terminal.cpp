@@ -37,7 +37,12 @@ void write_all(std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd output{STDOUT_FILENO, POLLOUT, 0};
+      poll(&output, 1, -1);
+      continue;
+    }
     if (written <= 0) return;  // the terminal is gone; the next key wait finds out
     done += static_cast<size_t>(written);
   }
