@@ -2,8 +2,8 @@
 // The graphics canvas as terminal characters, for terminals without an image
 // protocol: every cell stands for one 8x8 block of pixels. A block that is exactly
 // a font glyph in one colour on black (or black on one colour) shows as that
-// character; any other block as a braille pattern of its lit pixels in the block's
-// dominant colour.
+// character; any other block, and a glyph that several bytes share, as a braille
+// pattern of its lit pixels in the block's dominant colour.
 #include <cstdint>
 
 #include "ui/console/console.h"
