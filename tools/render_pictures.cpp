@@ -173,15 +173,15 @@ void push_extended_keys(Console& console, uint8_t scan_code, int times) {
   for (int i = 0; i < times; ++i) push_extended_key(console, scan_code);
 }
 
-// The text screens, and the canvas of one cell of S35E150.MAP at radius 30 (row 3, column 1).
+// The text screens, and the canvas of one cell of N45W125.MAP at radius 30 (row 2, column 1).
 void render_conversion(const std::filesystem::path& out) {
   Console console = make_console();
   push_keys(console, "\r ");                 // current folder; past the introduction
   push_extended_keys(console, kKeyDown, 5);  // to the contour lines, and select them
   push_keys(console, "S\r30\r");
-  push_extended_keys(console, kKeyRight, 2);  // the third tile
-  push_keys(console, "\r ");                  // chosen; past the header summary
-  const int before = cells_before("S35E150.MAP", 30.0f, 3, 1);
+  push_extended_key(console, kKeyRight);  // the second tile
+  push_keys(console, "\r ");              // chosen; past the header summary
+  const int before = cells_before("N45W125.MAP", 30.0f, 2, 1);
   push_keys(console, std::string(static_cast<size_t>(before), ' '));
   run_until_keys_run_out(console);
   write_png(out / "feature_screen.png",

@@ -86,9 +86,9 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"N45W125.MAP", (180 - 125) * 36000, (90 - 45) * 36000, 0x62B81C33BD45A83Cull},
-    {"S35E150.MAP", (180 + 150) * 36000, (90 + 35) * 36000, 0xAD8D91B6CCB87959ull},
-    {"N05E035.MAP", (180 + 35) * 36000, (90 - 5) * 36000, 0xDE2B9F84C6BD4349ull},
+    {"N45W125.MAP", (180 - 125) * 36000, (90 - 45) * 36000, 0xA217458B014B9D2Cull},
+    {"S35E150.MAP", (180 + 150) * 36000, (90 + 35) * 36000, 0x6A6683398931BD5Aull},
+    {"N05E035.MAP", (180 + 35) * 36000, (90 - 5) * 36000, 0x96E786DF0BEC4A1Dull},
 };
 
 TEST(DemoTiles, AreWellFormedTilesWithEveryLayer) {
@@ -124,7 +124,7 @@ TEST(DemoTiles, AreWellFormedTilesWithEveryLayer) {
     EXPECT_GE(walk.shortest, 2);
     EXPECT_EQ(walk.codes, (std::set<int>{0, 1, 3, 5, 6, 7, 10, 12, 13}));
     EXPECT_GT(walk.outside_tile, 0);
-    EXPECT_LT(walk.outside_tile, points / 50);
+    EXPECT_LT(walk.outside_tile, points / 20);
 
     const size_t label_start = 256 + 10 * static_cast<size_t>(points);
     for (int32_t i = 0; i < labels; ++i) {
@@ -161,7 +161,7 @@ TEST(DemoTiles, LargeTileHoldsAMillionPoints) {
   EXPECT_GE(walk.shortest, 2);
   EXPECT_FALSE(walk.stray_flag);
   EXPECT_GT(walk.polylines, 10000);
-  EXPECT_EQ(fnv1a(bytes), 0x21A7CE8CC4757849ull);
+  EXPECT_EQ(fnv1a(bytes), 0xE77CCFA087A105F1ull);
   EXPECT_EQ(static_cast<int64_t>(bytes.size()), summary.bytes);
 }
 

@@ -74,9 +74,7 @@ void add_mountain(DemoWorld& world, int32_t smallest_mile, int32_t largest_mile)
     const int32_t east = outer * (levels - level) / levels;
     const int32_t south = east * ratio / 1000;
     const int32_t shift = east / 10;
-    const RawPoint at =
-        offset_point(world.frame, centre, random_between(world.random, -shift, shift),
-                     random_between(world.random, -shift, shift));
+    const RawPoint at = random_offset(world, centre, shift);
     const int32_t count = std::max(8, 3 * (east + south) / step_of(world, 10));
     emit_polyline(world, kContourCode, 0, shaped_ring(world.frame, at, east, south, shape, count));
   }
@@ -158,10 +156,7 @@ void add_unconverted_layers(DemoWorld& world) {
   for (const uint8_t code : {kUtilityCode, kDrainageCode, kTrailCode}) {
     for (int i = 0; i < 2; ++i) {
       const RawPoint from = random_land_point(world, 50, 950);
-      const int32_t reach = 30 * kRawPerMile;
-      const RawPoint to =
-          offset_point(world.frame, from, random_between(world.random, -reach, reach),
-                       random_between(world.random, -reach, reach));
+      const RawPoint to = random_offset(world, from, 30 * kRawPerMile);
       emit_polyline(world, code, 0,
                     wander_path(world.random, world.frame, from, to, step_of(world, 10), 200));
     }
@@ -171,10 +166,7 @@ void add_unconverted_layers(DemoWorld& world) {
 void add_trailing_records(DemoWorld& world) {
   for (int32_t i = 0; i < world.spec->trailing_count && !world.towns.empty(); ++i) {
     const Town& town = random_town(world);
-    const int32_t reach = 2 * kRawPerMile;
-    const RawPoint at =
-        offset_point(world.frame, town.at, random_between(world.random, -reach, reach),
-                     random_between(world.random, -reach, reach));
+    const RawPoint at = random_offset(world, town.at, 2 * kRawPerMile);
     std::string name;
     switch (i % 3) {
       case 0:  // an airfield named after its town, blank-padded

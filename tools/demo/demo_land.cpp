@@ -155,9 +155,7 @@ void add_tributary(DemoWorld& world) {
   const RawPoint join =
       trunk[static_cast<size_t>(random_between(world.random, quarter, 3 * quarter))];
   const int32_t reach = random_between(world.random, 8, 40) * kRawPerMile;
-  const RawPoint source =
-      offset_point(world.frame, join, random_between(world.random, -reach, reach),
-                   random_between(world.random, -reach, reach));
+  const RawPoint source = random_offset(world, join, reach);
   const Polyline tributary =
       wander_path(world.random, world.frame, source, join, step_of(world, 7), 450);
   emit_in_pieces(world, kRiverCode, 2, tributary);

@@ -45,6 +45,14 @@ int32_t coast_x_at(const DemoWorld& world, int32_t y) {
 
 }  // namespace
 
+// The arguments of a call are evaluated in no fixed order, so every random
+// number is drawn in a statement of its own: the same tile on every compiler.
+RawPoint random_offset(DemoWorld& world, RawPoint from, int32_t reach) {
+  const int32_t east = random_between(world.random, -reach, reach);
+  const int32_t south = random_between(world.random, -reach, reach);
+  return offset_point(world.frame, from, east, south);
+}
+
 bool is_on_land(const DemoWorld& world, RawPoint point, int32_t margin) {
   if (world.coast.empty()) return true;
   const int32_t coast_x = coast_x_at(world, point.y);
@@ -56,8 +64,9 @@ bool is_on_land(const DemoWorld& world, RawPoint point, int32_t margin) {
 RawPoint random_land_point(DemoWorld& world, int32_t south_low, int32_t south_high) {
   RawPoint point;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    point = tile_point(world.frame, random_between(world.random, 20, 980),
-                       random_between(world.random, south_low, south_high));
+    const int32_t east = random_between(world.random, 20, 980);
+    const int32_t south = random_between(world.random, south_low, south_high);
+    point = tile_point(world.frame, east, south);
     if (is_on_land(world, point, 3 * kRawPerMile)) break;
   }
   return point;

@@ -46,6 +46,8 @@ void emit_in_pieces(DemoWorld& world, uint8_t code, int32_t feature_class, const
 // A random point on land, per mille bounds of the tile's span south of its north edge.
 RawPoint random_land_point(DemoWorld& world, int32_t south_low, int32_t south_high);
 bool is_on_land(const DemoWorld& world, RawPoint point, int32_t margin);
+// A point up to reach ground units east or west and north or south of from.
+RawPoint random_offset(DemoWorld& world, RawPoint from, int32_t reach);
 
 // demo_land.cpp
 void add_coast(DemoWorld& world);
