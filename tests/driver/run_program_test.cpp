@@ -156,6 +156,8 @@ TEST(RunProgram, WholeConversionFromPickerToStop) {
   EXPECT_TRUE(std::filesystem::exists("DEFGHca.dmf"));
 
   const ScreenSnapshot& again = console.snapshots[picker_again];
+  EXPECT_EQ(again.mode, ScreenMode::text);
+  EXPECT_EQ(again.rows, 43);
   expect_rows(again, {"ABCDEFGH.MAP      STOP", kPrompt});
   EXPECT_EQ(again.colours[0], colour_row({{11, 12}, {7, 6}, {4, 12}}))
       << "the converted entry in light cyan, the highlight on STOP";
@@ -190,6 +192,28 @@ TEST(RunProgram, EmptyFolderShowsFileNotFoundAndEndsWithStatusOne) {
                       "Hit any key to return to system"});
   EXPECT_EQ(shown.cursor_row, 4);
   EXPECT_EQ(shown.cursor_column, 32);
+}
+
+TEST(RunProgram, TargetMapThatCannotBeCreatedEndsTheRunWithItsLogClosed) {
+  ScratchFolder scratch;
+  program_fixture::write_file("ABCDEFGH.MAP",
+                              program_fixture::tile_bytes(program_fixture::road_and_town_tile()));
+  std::filesystem::create_directory("DEFGHaa.dmf");  // refused as a file to write
+  Console console = make_console();
+  KeyScript keys{console};
+  set_up(keys, "").type("\r").type(" ").type(" ");
+  EXPECT_EQ(run_program(console, kClock), 1);
+  EXPECT_TRUE(console.keys.empty());
+
+  const ScreenSnapshot& shown = console.snapshots.back();
+  const std::string message = shown.lines.at(1);
+  const std::string prefix = "Path/File access error in module DCW2DMF at address ";
+  ASSERT_EQ(message.substr(0, prefix.size()), prefix);
+  expect_rows(shown,
+              {"", message.substr(0, prefix.size() + 9), "", "Hit any key to return to system"});
+  EXPECT_EQ(program_fixture::read_file("DEFGH.log"),
+            crlf_lines({"Processing log for ABCDEFGH.MAP           12-23-2026    09:53:07",
+                        "File         pts    labs  lat        long"}));
 }
 
 }  // namespace
