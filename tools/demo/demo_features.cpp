@@ -7,11 +7,6 @@
 
 namespace {
 
-// North to south, then west to east: a total order, so every library sorts alike.
-bool north_to_south(RawPoint a, RawPoint b) {
-  return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
 const Town& random_town(DemoWorld& world) {
   return world.towns[static_cast<size_t>(
       random_between(world.random, 0, static_cast<int32_t>(world.towns.size()) - 1))];
@@ -26,7 +21,7 @@ std::vector<RawPoint> towns_along(DemoWorld& world, int32_t x) {
       stops.push_back(town.at);
     }
   }
-  std::sort(stops.begin(), stops.end(), north_to_south);
+  std::sort(stops.begin(), stops.end());
   if (stops.size() > 7) stops.resize(7);
   return stops;
 }
@@ -113,13 +108,13 @@ void add_roads(DemoWorld& world) {
   }
   for (size_t i = 0; i < count / 6; ++i) add_road_to_neighbour(world);
   // A highway through the largest towns, from beyond the north edge to beyond the south edge.
-  std::vector<Town> largest = world.towns;
-  std::stable_sort(largest.begin(), largest.end(),
-                   [](const Town& a, const Town& b) { return a.size > b.size; });
-  if (largest.size() > 6) largest.resize(6);
   std::vector<RawPoint> stops;
-  for (const Town& town : largest) stops.push_back(town.at);
-  std::sort(stops.begin(), stops.end(), north_to_south);
+  for (int32_t size = 5; size >= 1; --size) {
+    for (const Town& town : world.towns) {
+      if (town.size == size && stops.size() < 6) stops.push_back(town.at);
+    }
+  }
+  std::sort(stops.begin(), stops.end());
   emit_through(world, kRoadCode, 1, stops, step_of(world, 10), 150);
   // Two roads that leave the tile inland.
   for (int i = 0; i < 2 && !world.towns.empty(); ++i) {

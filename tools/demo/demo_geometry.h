@@ -16,6 +16,10 @@ struct RawPoint {
 inline bool operator==(RawPoint a, RawPoint b) {
   return a.x == b.x && a.y == b.y;
 }
+// North to south, then west to east: a total order, so every library sorts alike.
+inline bool operator<(RawPoint a, RawPoint b) {
+  return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
 
 using Polyline = std::vector<RawPoint>;
 
