@@ -74,10 +74,14 @@ void add_point_lines(VectorScan& scan, uint32_t count) {
   scan.result.point_line_count = static_cast<int32_t>(total);
 }
 
-void write_point_line(VectorScan& scan, TargetPoint point) {
+void format_point_line(VectorScan& scan, TargetPoint point) {
   const std::array<Item, 2> items{item_int16(point.x), item_int16(point.y)};
   scan.line.clear();
   append_template(scan.line, kPointTemplate, items);
+}
+
+void write_point_line(VectorScan& scan, TargetPoint point) {
+  format_point_line(scan, point);
   write_line(scan.sink, scan.line);
 }
 
@@ -160,9 +164,7 @@ void pass_zero_records(VectorScan& scan) {
   if (scan.read_offset == last) return;
   const TransformedPoint p = to_target_point(scan.cell, 0, 0);
   preview_line_to(scan.console, p.screen, scan.state.current_colour);
-  const std::array<Item, 2> items{item_int16(p.target.x), item_int16(p.target.y)};
-  scan.line.clear();
-  append_template(scan.line, kPointTemplate, items);
+  format_point_line(scan, p.target);
   for (; scan.read_offset < last; scan.read_offset += kPointRecordSize) {
     write_line(scan.sink, scan.line);
     add_point_lines(scan, 1);
