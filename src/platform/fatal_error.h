@@ -2,7 +2,6 @@
 // A run-time error of the system: it ends the program with the run-time error
 // display. The message is the system's own text ("Overflow", "Disk full", ...);
 // the location names the place in the code that raised it.
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@ struct FatalError : std::runtime_error {
       : std::runtime_error(std::string(message)), location(std::move(where)) {}
 };
 
-// Throws FatalError with the message and a location derived from the caller.
-[[noreturn]] void raise_fatal(std::string_view message,
-                              std::source_location where = std::source_location::current());
+// Throws FatalError with the message and a location derived from the caller's
+// source file and line (filled in at the call by the default arguments).
+[[noreturn]] void raise_fatal(std::string_view message, const char* file = __builtin_FILE(),
+                              unsigned line = __builtin_LINE());
