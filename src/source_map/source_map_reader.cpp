@@ -1,6 +1,7 @@
 #include "source_map/source_map_reader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,11 +17,56 @@ namespace {
 // reads of the file, small enough to hold whatever the file's size.
 constexpr int64_t kWindowSize = 256 * 1024;
 
+// A mapped window costs address space, not memory: the pages are the file
+// system's cache of the file. Tiles up to this size are mapped whole, so every
+// pass after the first finds the records in place.
+constexpr int64_t kMappedWindowSize = int64_t{256} * 1024 * 1024;
+
+void unmap_window(SourceMapReader& reader) {
+  if (reader.mapping != nullptr)
+    ::munmap(reader.mapping, static_cast<size_t>(reader.mapping_length));
+  reader.mapping = nullptr;
+  reader.mapping_length = 0;
+}
+
+// Maps the window starting at the page that holds offset. False when the system
+// refuses, and the buffer serves from then on.
+bool map_window(SourceMapReader& reader, int64_t offset) {
+  unmap_window(reader);
+  const int64_t page = ::sysconf(_SC_PAGESIZE);
+  const int64_t start = offset / page * page;
+  const int64_t length = std::min(kMappedWindowSize, reader.file_size - start);
+  if (length <= 0) return false;
+  void* mapped = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, reader.fd,
+                        static_cast<off_t>(start));
+  if (mapped == MAP_FAILED) return false;
+  reader.mapping = mapped;
+  reader.mapping_length = length;
+  reader.window = static_cast<const uint8_t*>(mapped);
+  reader.buffer_start = start;
+  reader.buffer_length = length;
+  reader.window_reaches_end = start + length >= reader.file_size;
+  return true;
+}
+
+void use_buffer(SourceMapReader& reader) {
+  unmap_window(reader);
+  reader.buffer.resize(static_cast<std::size_t>(kWindowSize));
+  reader.window = reader.buffer.data();
+  reader.buffer_start = 0;
+  reader.buffer_length = 0;
+  reader.window_reaches_end = false;
+}
+
 void take_from(SourceMapReader& to, SourceMapReader& from) {
   to.fd = std::exchange(from.fd, -1);
   to.file_size = std::exchange(from.file_size, 0);
   to.buffer = std::move(from.buffer);
   from.buffer.clear();
+  to.mapping = std::exchange(from.mapping, nullptr);
+  to.mapping_length = std::exchange(from.mapping_length, 0);
+  to.window = std::exchange(from.window, nullptr);
+  to.window_reaches_end = std::exchange(from.window_reaches_end, false);
   to.buffer_start = std::exchange(from.buffer_start, 0);
   to.buffer_length = std::exchange(from.buffer_length, 0);
   to.position = std::exchange(from.position, 0);
@@ -30,6 +76,8 @@ void take_from(SourceMapReader& to, SourceMapReader& from) {
 // Fills the window with the file's bytes from offset on; fewer than a window's
 // worth means the file ends there.
 void refill_window(SourceMapReader& reader, int64_t offset) {
+  if (reader.mapping != nullptr && offset < reader.file_size && map_window(reader, offset)) return;
+  if (reader.buffer.empty()) use_buffer(reader);
   reader.buffer_start = offset;
   reader.buffer_length = 0;
   ssize_t got;
@@ -39,14 +87,14 @@ void refill_window(SourceMapReader& reader, int64_t offset) {
   } while (got < 0 && errno == EINTR);
   if (got < 0) raise_fatal(kDeviceIoError);
   reader.buffer_length = got;
+  reader.window_reaches_end = got < static_cast<ssize_t>(reader.buffer.size());
 }
 
 // Whether the window shows that the file ends at or before offset: it holds the
 // file's last bytes (a refill that came up short) and offset lies past them.
 bool window_shows_end_before(const SourceMapReader& reader, int64_t offset) {
   const int64_t window_end = reader.buffer_start + reader.buffer_length;
-  return reader.buffer_length > 0 &&
-         reader.buffer_length < static_cast<int64_t>(reader.buffer.size()) && offset >= window_end;
+  return reader.buffer_length > 0 && reader.window_reaches_end && offset >= window_end;
 }
 
 // Copies bytes of the file from offset on into out, at most n; returns how many
@@ -65,7 +113,7 @@ int32_t copy_from_file(SourceMapReader& reader, int64_t offset, int32_t n, uint8
     }
     const int64_t count =
         std::min<int64_t>(n - copied, reader.buffer_start + reader.buffer_length - at);
-    std::memcpy(out + copied, reader.buffer.data() + (at - reader.buffer_start),
+    std::memcpy(out + copied, reader.window + (at - reader.buffer_start),
                 static_cast<std::size_t>(count));
     copied += static_cast<int32_t>(count);
   }
@@ -107,15 +155,25 @@ SourceMapReader open_source_map(const std::string& path) {
   }
   reader.fd = fd;
   reader.file_size = static_cast<int64_t>(status.st_size);
-  reader.buffer.resize(static_cast<std::size_t>(kWindowSize));
+  if (!map_window(reader, 0)) use_buffer(reader);
   return reader;
 }
 
 void close_source_map(SourceMapReader& reader) {
+  unmap_window(reader);
+  reader.window = reader.buffer.data();
   if (reader.fd >= 0) ::close(reader.fd);
   reader.fd = -1;
   reader.buffer_start = 0;
   reader.buffer_length = 0;
+}
+
+void check_source_map_size(SourceMapReader& reader) {
+  if (reader.mapping == nullptr) return;
+  struct stat status {};
+  if (::fstat(reader.fd, &status) == 0 && status.st_size >= reader.file_size) return;
+  reader.file_size = status.st_size;
+  use_buffer(reader);
 }
 
 void read_at_beyond_window(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t* buffer) {

@@ -1,7 +1,9 @@
 #pragma once
 // The source map reader: the open source map file (read-only, never created; a
 // file that does not exist reads as empty), its read position and its end state.
-// Reads are served from a bounded read-ahead buffer of the file.
+// Reads are served from a window of the file of bounded size: a read-only mapping
+// of the file where the system allows it (no copy, and the bytes stay at hand from
+// one pass to the next), else a read-ahead buffer filled by reads of the file.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,11 +12,15 @@
 struct SourceMapReader {
   int fd = -1;  // -1 for a file that does not exist: reads as empty
   int64_t file_size = 0;
-  std::vector<uint8_t> buffer;  // read-ahead window of the file
-  int64_t buffer_start = 0;     // file offset of buffer[0]
-  int64_t buffer_length = 0;    // valid bytes in buffer
-  int64_t position = 0;         // offset just past the last byte read
-  bool end = false;             // the last read came up short
+  std::vector<uint8_t> buffer;  // read-ahead buffer, when the file is not mapped
+  void* mapping = nullptr;      // mapped part of the file, or none
+  int64_t mapping_length = 0;
+  const uint8_t* window = nullptr;  // the window's bytes: the mapping or the buffer
+  int64_t buffer_start = 0;         // file offset of window[0]
+  int64_t buffer_length = 0;        // valid bytes in the window
+  bool window_reaches_end = false;  // the window holds the file's last byte
+  int64_t position = 0;             // offset just past the last byte read
+  bool end = false;                 // the last read came up short
 
   SourceMapReader() = default;
   SourceMapReader(const SourceMapReader&) = delete;
@@ -30,6 +36,10 @@ struct SourceMapReader {
 SourceMapReader open_source_map(const std::string& path);
 void close_source_map(SourceMapReader& reader);
 
+// Called before each pass: a file that shrank since it was mapped is read through
+// the buffer from then on, so that no byte beyond its new end is touched.
+void check_source_map_size(SourceMapReader& reader);
+
 // read_at for a read that the buffer window does not hold whole: refills the
 // window from the file as needed. A failing read of the file is "Device I/O error".
 void read_at_beyond_window(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t* buffer);
@@ -40,7 +50,7 @@ void read_at_beyond_window(SourceMapReader& reader, int64_t offset, int32_t n, u
 inline void read_at(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t* buffer) {
   if (n > 0 && offset >= reader.buffer_start &&
       offset + n <= reader.buffer_start + reader.buffer_length) {
-    std::memcpy(buffer, reader.buffer.data() + (offset - reader.buffer_start),
+    std::memcpy(buffer, reader.window + (offset - reader.buffer_start),
                 static_cast<std::size_t>(n));
     reader.position = offset + n;
     reader.end = false;
@@ -48,6 +58,22 @@ inline void read_at(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t*
   }
   read_at_beyond_window(reader, offset, n, buffer);
 }
+// For passes that look at records in place: the count of window bytes at and
+// after offset (0 when the window does not hold offset), with their address.
+inline int64_t window_from(const SourceMapReader& reader, int64_t offset, const uint8_t*& bytes) {
+  const int64_t start = offset - reader.buffer_start;
+  if (start < 0 || start >= reader.buffer_length) return 0;
+  bytes = reader.window + start;
+  return reader.buffer_length - start;
+}
+
+// What a run of complete reads ending just before offset leaves: the read
+// position there and the end state clear.
+inline void mark_read_through(SourceMapReader& reader, int64_t offset) {
+  reader.position = offset;
+  reader.end = false;
+}
+
 inline int64_t next_offset(const SourceMapReader& reader) {
   return reader.position;
 }

@@ -39,6 +39,19 @@ struct ReadResult {
   bool end = false;
 };
 
+// Opens the file as written, mapped; or, for the buffer's path, opens it with a
+// longer tail, cuts the tail off and lets the reader notice: a file that shrinks
+// is read through the buffer from then on.
+SourceMapReader open_for_test(TempFolder& folder, const std::string& name, const std::string& file,
+                              bool through_buffer) {
+  if (!through_buffer) return open_source_map(folder.write(name, file));
+  const std::string path = folder.write(name, file + std::string(4096, 'x'));
+  SourceMapReader reader = open_source_map(path);
+  std::filesystem::resize_file(path, file.size());
+  check_source_map_size(reader);
+  return reader;
+}
+
 ReadResult read_once(SourceMapReader& reader, int64_t offset, int32_t n) {
   ReadResult result;
   result.bytes.assign(static_cast<std::size_t>(n), 0xEE);
@@ -48,10 +61,13 @@ ReadResult read_once(SourceMapReader& reader, int64_t offset, int32_t n) {
   return result;
 }
 
-TEST(ReadAt, PositionEndStateAndZeroFillAtTheFilesEnd) {
+class ReadAt : public testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(MappedAndBuffered, ReadAt, testing::Bool());
+
+TEST_P(ReadAt, PositionEndStateAndZeroFillAtTheFilesEnd) {
   TempFolder folder;
   const std::string file = pattern_bytes(300, 1);  // header, one label record
-  SourceMapReader reader = open_source_map(folder.write("t.map", file));
+  SourceMapReader reader = open_for_test(folder, "t.map", file, GetParam());
   struct ReadCase {
     int64_t offset;
     int32_t n;
@@ -74,10 +90,10 @@ TEST(ReadAt, PositionEndStateAndZeroFillAtTheFilesEnd) {
   }
 }
 
-TEST(ReadAt, AnyOffsetsAcrossTheWindowAgreeWithTheFile) {
+TEST_P(ReadAt, AnyOffsetsAcrossTheWindowAgreeWithTheFile) {
   TempFolder folder;
   const std::string file = pattern_bytes(700 * 1024 + 17, 2);
-  SourceMapReader reader = open_source_map(folder.write("big.map", file));
+  SourceMapReader reader = open_for_test(folder, "big.map", file, GetParam());
   const int64_t size = static_cast<int64_t>(file.size());
   std::mt19937 random(3);
   std::vector<int64_t> offsets;
@@ -96,6 +112,7 @@ TEST(ReadAt, AnyOffsetsAcrossTheWindowAgreeWithTheFile) {
     ASSERT_EQ(result.end, supplied < n) << "offset " << offset;
   }
   EXPECT_LE(reader.buffer.size(), 1024u * 1024u);
+  EXPECT_EQ(reader.mapping == nullptr, GetParam());
 }
 
 TEST(OpenSourceMap, MissingFileReadsAsAllZeros) {
