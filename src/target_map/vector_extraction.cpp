@@ -51,22 +51,30 @@ int64_t point_area_end(int32_t point_count) {
 // point record, with the end state that read gave. A source map without point
 // records thus hands every cell's label and trailing passes the same start.
 void rewind_to_point_records(SourceMapReader& reader) {
+  check_source_map_size(reader);
   reader.position = kFirstPointRecord;
   reader.end = reader.file_size < kFirstPointRecord;
 }
 
-// The latitude is put together from its two 16-bit halves, which the processor
-// reads straight from the copy just made (a 32-bit read across the copy's two
-// pieces would wait for both). This is the innermost step of every cell's scan.
-void read_point_record(VectorScan& scan, PointRecord& record) {
-  std::array<uint8_t, kPointRecordSize> bytes;
-  read_at(scan.reader, scan.read_offset, kPointRecordSize, bytes.data());
-  scan.read_offset += kPointRecordSize;
+void decode_point_record(const uint8_t* bytes, PointRecord& record) {
   record.flag = bytes[0];
-  record.x = decode_be32(bytes.data() + 2);
-  const uint32_t y_high = static_cast<uint32_t>(decode_be16(bytes[6], bytes[7]));
-  const uint32_t y_low = static_cast<uint32_t>(decode_be16(bytes[8], bytes[9]));
-  record.y = static_cast<int32_t>(y_high << 16 | y_low);
+  record.x = decode_be32(bytes + 2);
+  record.y = decode_be32(bytes + 6);
+}
+
+// Reads the record at the read offset, in place when the reader's window holds
+// it whole (no copy to read back), else through read_at.
+void read_point_record(VectorScan& scan, PointRecord& record) {
+  const uint8_t* in_window = nullptr;
+  if (window_from(scan.reader, scan.read_offset, in_window) >= kPointRecordSize) {
+    decode_point_record(in_window, record);
+    mark_read_through(scan.reader, scan.read_offset + kPointRecordSize);
+  } else {
+    std::array<uint8_t, kPointRecordSize> bytes;
+    read_at(scan.reader, scan.read_offset, kPointRecordSize, bytes.data());
+    decode_point_record(bytes.data(), record);
+  }
+  scan.read_offset += kPointRecordSize;
 }
 
 void add_point_lines(VectorScan& scan, uint32_t count) {
@@ -144,6 +152,63 @@ void handle_continuation(VectorScan& scan, const PointRecord& point) {
   add_point_lines(scan, 1);
 }
 
+// Handles, in place, the records at bytes that write nothing, up to the first one
+// that does (or that needs its follower from beyond the window): continuation
+// records of a feature that is not converted or whose point is outside the cell
+// or equal to the comparison point, and start records whose polyline begins no
+// block. Returns how many records it handled. Most records of a tile are of this
+// kind in every cell, so this loop is the heart of the scan.
+// Whether value lies from low to high (low <= high), in one unsigned comparison.
+inline bool within(int32_t value, int32_t low, int32_t high) {
+  return static_cast<uint32_t>(value) - static_cast<uint32_t>(low) <=
+         static_cast<uint32_t>(high) - static_cast<uint32_t>(low);
+}
+
+int64_t pass_quiet_records(VectorScan& scan, const uint8_t* bytes, int64_t count) {
+  const int32_t left = scan.cell.left, right = scan.cell.right;
+  const int32_t top = scan.cell.top, bottom = scan.cell.bottom;
+  const int32_t comparison_x = scan.state.comparison_x;
+  const int32_t comparison_y = scan.state.comparison_y;
+  int16_t colour = scan.state.current_colour;
+  const uint8_t* record = bytes;
+  const uint8_t* const end = bytes + count * kPointRecordSize;
+  for (; record < end; record += kPointRecordSize) {
+    if (__builtin_expect(record[0] == kStartFlag, 0)) {
+      if (record + kPointRecordSize >= end) break;
+      const bool inside = within(decode_be32(record + 2), left, right) &&
+                          within(decode_be32(record + 6), top, bottom);
+      const int16_t feature_colour = scan.colours[record[kPointRecordSize] & 0x0F];
+      if (inside && feature_colour != 0) break;
+      scan.state.in_cell = inside;
+      colour = feature_colour;
+      record += kPointRecordSize;
+      continue;
+    }
+    if (colour == 0) continue;
+    const int32_t x = decode_be32(record + 2);
+    if (!within(x, left, right)) continue;
+    const int32_t y = decode_be32(record + 6);
+    if (!within(y, top, bottom)) continue;
+    if (x != comparison_x || y != comparison_y) break;
+  }
+  scan.state.current_colour = colour;
+  return (record - bytes) / kPointRecordSize;
+}
+
+// Passes over the quiet records that the reader's window holds, leaving the
+// reader as reading them one by one would. Stops before the first record that
+// needs handling, or at the window's end.
+void skip_quiet_records(VectorScan& scan) {
+  const uint8_t* bytes = nullptr;
+  const int64_t available = window_from(scan.reader, scan.read_offset, bytes);
+  const int64_t wanted = scan.end_offset - scan.read_offset;
+  const int64_t count = (available < wanted ? available : wanted) / kPointRecordSize;
+  const int64_t passed = count > 0 ? pass_quiet_records(scan, bytes, count) : 0;
+  if (passed == 0) return;
+  scan.read_offset += passed * kPointRecordSize;
+  mark_read_through(scan.reader, scan.read_offset);
+}
+
 // Past the end of the file every record is all zeros: a continuation record at
 // raw point (0, 0). Such records either all change nothing, or (after the first,
 // which may open a block) each add the same point line. So they are passed at
@@ -181,6 +246,8 @@ VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int3
   scan.end_offset = point_area_end(point_count);
   while (scan.read_offset < scan.end_offset) {
     if (scan.read_offset >= reader.file_size) pass_zero_records(scan);
+    skip_quiet_records(scan);
+    if (scan.read_offset >= scan.end_offset) break;
     PointRecord record;
     read_point_record(scan, record);
     if (record.flag == kStartFlag) {
