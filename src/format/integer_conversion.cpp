@@ -1,18 +1,23 @@
 #include "format/integer_conversion.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/fatal_error.h"
 
 namespace {
 
 // Nearest integer with exact halves going to the even neighbour, independent of
-// the floating-point rounding mode. x - floor(x) is exact for every double.
+// the floating-point rounding mode. Below 2^52 the value's floor fits 64 bits and
+// value - floor is exact; from 2^52 on every double is already whole (NaN and
+// infinities pass through to the range check).
 double round_half_even(double value) {
-  double whole = std::floor(value);
-  const double fraction = value - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  return whole;
+  if (!(std::fabs(value) < 4503599627370496.0)) return value;
+  int64_t whole = static_cast<int64_t>(value);  // toward zero
+  if (static_cast<double>(whole) > value) --whole;
+  const double fraction = value - static_cast<double>(whole);
+  if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
+  return static_cast<double>(whole);
 }
 
 // Written so that NaN, which compares false both ways, is out of range too.
