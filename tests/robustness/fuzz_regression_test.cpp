@@ -30,7 +30,8 @@ std::vector<fs::path> fuzz_inputs() {
 }  // namespace
 
 TEST(FuzzRegression, EveryStoredInputEndsCleanly) {
-  const fs::path scratch = fs::temp_directory_path() / ("dcw2dmf-regress-" + std::to_string(getpid()));
+  const fs::path scratch =
+      fs::temp_directory_path() / ("dcw2dmf-regress-" + std::to_string(getpid()));
   const std::vector<fs::path> inputs = fuzz_inputs();
   ASSERT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
