@@ -122,8 +122,8 @@ std::string leave_image(TerminalState& state) {
 void present_cells(TerminalState& state, const ScreenGrid& grid, std::string& out) {
   out += leave_image(state);
   if (state.redraw) state.shown.valid = false;
-  ScreenWindow window =
-      choose_screen_window(grid.rows, grid.cursor_row, state.size.rows, state.size.columns);
+  ScreenWindow window = choose_screen_window(rows_to_show(grid, state.size.rows), grid.cursor_row,
+                                             state.size.rows, state.size.columns);
   out += render_grid_ansi(grid, window, state.shown);
   state.picture = ShownPicture::cells;
   state.redraw = false;

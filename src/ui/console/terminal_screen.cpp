@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/console/char_render.h"
 #include "ui/console/terminal_colours.h"
 #include "ui/console/terminal_cp437.h"
 
@@ -95,6 +96,14 @@ ScreenGrid text_screen_grid(const Console& console) {
 
 std::string enlarge_hint(int grid_rows) {
   return "Enlarge the window to 80x" + std::to_string(grid_rows) + " to see the whole screen";
+}
+
+int rows_to_show(const ScreenGrid& grid, int terminal_rows) {
+  if (grid.rows == kCanvasBlockRows && terminal_rows < grid.rows &&
+      terminal_rows >= kGraphicsTextRows) {
+    return kGraphicsTextRows;
+  }
+  return grid.rows;
 }
 
 ScreenWindow choose_screen_window(int grid_rows, int cursor_row, int terminal_rows,

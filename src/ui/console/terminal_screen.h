@@ -42,6 +42,11 @@ ScreenWindow choose_screen_window(int grid_rows, int cursor_row, int terminal_ro
                                   int terminal_columns);
 std::string enlarge_hint(int grid_rows);
 
+// The rows of a grid that the terminal needs: the canvas's last character row
+// holds only its bottom six pixel rows, so a terminal as tall as the graphics
+// screen's 43 text rows shows that screen whole, without that sliver.
+int rows_to_show(const ScreenGrid& grid, int terminal_rows);
+
 // What the terminal shows, as far as the front end knows.
 struct ShownScreen {
   bool valid = false;  // false: unknown, the next render redraws everything

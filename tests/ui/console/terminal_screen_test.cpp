@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "ui/console/char_render.h"
 #include "ui/console/console.h"
 #include "ui/console/terminal_cp437.h"
 #include "ui/console/terminal_screen.h"
@@ -147,3 +148,17 @@ TEST(TerminalWindow, SmallTerminalShowsTheCursorRowAndTheHint) {
 }
 
 }  // namespace
+
+TEST(TerminalWindow, GraphicsScreenFitsATerminalOfFortyThreeRows) {
+  ScreenGrid canvas;
+  canvas.rows = kCanvasBlockRows;  // 44: the last holds the canvas's bottom six pixel rows
+  ScreenGrid text;
+  text.rows = 43;
+  EXPECT_EQ(rows_to_show(canvas, 44), 44);
+  EXPECT_EQ(rows_to_show(canvas, 43), 43);
+  EXPECT_EQ(rows_to_show(canvas, 42), 44);  // too small either way: the hint says 80x44
+  EXPECT_EQ(rows_to_show(text, 43), 43);
+  const ScreenWindow window = choose_screen_window(rows_to_show(canvas, 43), 43, 43, 80);
+  EXPECT_EQ(window.row_count, 43);
+  EXPECT_EQ(window.hint_row, 0);
+}
