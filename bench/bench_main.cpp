@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -74,6 +75,9 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
   state.counters["peak_kB_before"] = static_cast<double>(memory_before);
   state.counters["peak_kB_after"] = static_cast<double>(memory_after);
   state.counters["peak_kB_growth"] = static_cast<double>(memory_after - memory_before);
+  // The reader maps the tile: its pages are the file system's cache of the file,
+  // counted in the peak but shared, and released when the tile is closed.
+  state.counters["tile_kB"] = static_cast<double>(std::filesystem::file_size(file_name) / 1024);
 }
 
 void bare_decode(benchmark::State& state, const std::string& kind) {
