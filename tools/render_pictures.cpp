@@ -23,28 +23,11 @@
 #include "source_map/source_map_header.h"
 #include "ui/console/console.h"
 #include "ui/console/font.h"
+#include "ui/console/terminal_colours.h"
 
 namespace {
 
 constexpr int kScale = 2;
-
-// The 16 standard PC colours as red, green, blue.
-constexpr std::array<std::array<uint8_t, 3>, 16> kPcColours = {{{0x00, 0x00, 0x00},
-                                                                {0x00, 0x00, 0xAA},
-                                                                {0x00, 0xAA, 0x00},
-                                                                {0x00, 0xAA, 0xAA},
-                                                                {0xAA, 0x00, 0x00},
-                                                                {0xAA, 0x00, 0xAA},
-                                                                {0xAA, 0x55, 0x00},
-                                                                {0xAA, 0xAA, 0xAA},
-                                                                {0x55, 0x55, 0x55},
-                                                                {0x55, 0x55, 0xFF},
-                                                                {0x55, 0xFF, 0x55},
-                                                                {0x55, 0xFF, 0xFF},
-                                                                {0xFF, 0x55, 0x55},
-                                                                {0xFF, 0x55, 0xFF},
-                                                                {0xFF, 0xFF, 0x55},
-                                                                {0xFF, 0xFF, 0xFF}}};
 
 // A picture in colour numbers 0..15, row-major.
 struct Picture {
@@ -81,7 +64,8 @@ void write_png(const std::filesystem::path& path, const Picture& picture) {
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::array<png_color, 16> palette{};
   for (size_t i = 0; i < palette.size(); ++i) {
-    palette[i] = {kPcColours[i][0], kPcColours[i][1], kPcColours[i][2]};
+    const Rgb colour = colour_rgb(static_cast<uint8_t>(i));
+    palette[i] = {colour.red, colour.green, colour.blue};
   }
   png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_set_compression_level(png, 9);
