@@ -101,3 +101,12 @@ void round_digit_form(DigitForm& form, int keep) {
   if (up) add_one(form);
   strip_trailing_zeros(form);
 }
+
+void append_exponent(std::string& out, int power) {
+  out.push_back('E');
+  out.push_back(power < 0 ? '-' : '+');
+  const int magnitude = power < 0 ? -power : power;
+  if (magnitude >= 100) out.push_back(static_cast<char>('0' + magnitude / 100));
+  out.push_back(static_cast<char>('0' + magnitude / 10 % 10));
+  out.push_back(static_cast<char>('0' + magnitude % 10));
+}

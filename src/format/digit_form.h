@@ -3,6 +3,7 @@
 // and a decimal exponent, the magnitude being the digits read as an integer times
 // ten to the exponent. Zero is the single digit 0 with exponent 0 and no sign.
 #include <cstdint>
+#include <string>
 
 struct DigitForm {
   bool negative = false;
@@ -20,6 +21,10 @@ DigitForm make_digit_form(float value);
 // below 0 leaves the form as it is: such a value lies far below the last place
 // asked for.
 void round_digit_form(DigitForm& form, int keep);
+
+// The exponent part of an exponent form: E, the power's sign and at least two
+// digits of its magnitude.
+void append_exponent(std::string& out, int power);
 
 inline bool is_zero(const DigitForm& form) {
   return form.length == 1 && form.digits[0] == '0';

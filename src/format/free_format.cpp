@@ -26,12 +26,7 @@ void append_exponent_form(std::string& out, const DigitForm& form) {
     out.append(form.digits + 1, static_cast<std::size_t>(form.length - 1));
   }
   const int power = form.length + form.exponent - 1;
-  out.push_back('E');
-  out.push_back(power < 0 ? '-' : '+');
-  const int magnitude = power < 0 ? -power : power;
-  if (magnitude >= 100) out.push_back(static_cast<char>('0' + magnitude / 100));
-  out.push_back(static_cast<char>('0' + magnitude / 10 % 10));
-  out.push_back(static_cast<char>('0' + magnitude % 10));
+  append_exponent(out, power);
 }
 
 // With integer digits: those digits (continued with 0s), then the point and the

@@ -46,12 +46,7 @@ void append_exponent_form(std::string& out, const NumericField& field, DigitForm
   out.push_back('%');
   out.push_back(form.negative ? '-' : ' ');
   append_digits(out, form, mantissa, field);
-  out.push_back('E');
-  out.push_back(power < 0 ? '-' : '+');
-  const int magnitude = power < 0 ? -power : power;
-  if (magnitude >= 100) out.push_back(static_cast<char>('0' + magnitude / 100));
-  out.push_back(static_cast<char>('0' + magnitude / 10 % 10));
-  out.push_back(static_cast<char>('0' + magnitude % 10));
+  append_exponent(out, power);
 }
 
 }  // namespace
