@@ -83,7 +83,7 @@ void convert_source_map(Console& console, const std::string& map_folder, const P
                         const CalendarClock& clock) {
   console_line_break(console);
   const std::string base_name = base_name_of(entry.entry_text);
-  SourceMapReader reader = open_source_map(host_path(map_folder + entry.file_name));
+  SourceMapReader reader = open_source_map(map_file_path(map_folder, entry.file_name));
   const SourceMapHeader header = read_header(reader);
   show_header_summary(console, header);
   console_write_line(console, "Hit any key to continue");
