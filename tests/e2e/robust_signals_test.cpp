@@ -1,0 +1,191 @@
+// The built program in a real terminal, interrupted: Ctrl+C, SIGHUP and SIGTERM
+// at a cell's key wait, a terminal resized under a screen, and standard input or
+// output alone not a terminal. After each the shell's terminal is as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/program_fixture.h"
+#include "e2e/robust_tmux.h"
+#include "robustness/whole_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_fixture::ScratchFolder;
+using robust_tmux::TmuxPane;
+using robust_tmux::wait_until;
+
+std::string road_tile_bytes() {
+  return program_fixture::tile_bytes(program_fixture::road_and_town_tile());
+}
+
+bool starts_with(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Polls until the pane's row begins with the text.
+bool wait_for_row_start(const TmuxPane& pane, int row, const std::string& prefix) {
+  return wait_until([&] {
+    const std::vector<std::string> rows = pane.capture();
+    return static_cast<int>(rows.size()) >= row &&
+           starts_with(rows[static_cast<size_t>(row - 1)], prefix);
+  });
+}
+
+// From the folder prompt to the feature screen.
+void reach_feature_screen(const TmuxPane& pane) {
+  ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
+  pane.send({"Enter", "Space"});
+  ASSERT_TRUE(pane.wait_for_row(7, "Select   Feature   Description"));
+}
+
+// From the folder prompt to the key wait of a cell of the road tile at the
+// radius 50: the first (aa, with the road and the town) or the second (ba).
+void reach_cell(const TmuxPane& pane, const std::string& cell) {
+  reach_feature_screen(pane);
+  pane.send({"Enter", "50", "Enter"});
+  ASSERT_TRUE(pane.wait_for_row(2, "USE ARROW KEYS THEN ENTER TO SELECT A MAP FILE"));
+  pane.send({"Enter"});
+  ASSERT_TRUE(pane.wait_for_row(12, "Hit any key to continue"));
+  pane.send({"Space"});
+  if (cell == "ba") pane.send({"Space"});
+  ASSERT_TRUE(wait_for_row_start(pane, 43, "File:DEFGH" + cell + ".dmf "));
+}
+
+// The shell's main screen is back: both markers show, nothing of the program,
+// and the terminal is in cooked mode again.
+void expect_terminal_restored(const TmuxPane& pane, const fs::path& folder) {
+  EXPECT_FALSE(pane.alternate_screen_on());
+  std::vector<std::string> rows;
+  ASSERT_TRUE(wait_until([&] {
+    rows = pane.capture();
+    return std::find(rows.begin(), rows.end(), "AFTER-RUN") != rows.end();
+  }));
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "BEFORE-RUN"), rows.end());
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.find("File:"), std::string::npos) << row;
+    EXPECT_EQ(row.find("Select   Feature"), std::string::npos) << row;
+  }
+  EXPECT_TRUE(robust_tmux::cooked_mode(folder)) << program_fixture::read_file(folder / "stty.txt");
+}
+
+TEST(RobustTerminal, SignalAtACellWaitEndsTheRunWithItsFilesOnDisk) {
+  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  const whole_run::WholeRun reference = whole_run::convert_whole_tile(road_tile_bytes(), 3);
+  ASSERT_EQ(reference.status, 0);
+  const std::string& reference_log = reference.files.at("DEFGH.log");
+  const size_t head_end = reference_log.find("\r\n") + 2;
+  const size_t after_first_cell =
+      reference_log.find("\r\n", reference_log.find("\r\n", head_end) + 2) + 2;
+
+  struct SignalCase {
+    const char* name;
+    int signal_number;  // 0: Ctrl+C typed
+    const char* status;
+  };
+  for (const SignalCase& signal_case :
+       {SignalCase{"Ctrl+C", 0, "EXIT=130"}, SignalCase{"SIGHUP", SIGHUP, "EXIT=129"},
+        SignalCase{"SIGTERM", SIGTERM, "EXIT=143"}}) {
+    SCOPED_TRACE(signal_case.name);
+    ScratchFolder scratch;
+    program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", road_tile_bytes());
+    TmuxPane pane(scratch.path, robust_tmux::program_command());
+    reach_cell(pane, "ba");
+    if (signal_case.signal_number == 0) {
+      pane.send({"C-c"});
+    } else {
+      const pid_t pid = robust_tmux::program_pid(scratch.path);
+      ASSERT_GT(pid, 0);
+      kill(pid, signal_case.signal_number);
+    }
+    ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
+    EXPECT_EQ(robust_tmux::status_of(scratch.path), signal_case.status);
+    expect_terminal_restored(pane, scratch.path);
+
+    // The first cell finished, the second written up to its key wait, the log
+    // with its head lines and the first cell's line; the third cell never begun.
+    const std::map<std::string, std::string> files = whole_run::written_files(scratch.path);
+    EXPECT_EQ(files.size(), 3u);
+    for (const char* name : {"DEFGHaa.dmf", "DEFGHba.dmf"}) {
+      EXPECT_EQ(files.count(name) ? files.at(name) : "(missing)", reference.files.at(name)) << name;
+    }
+    ASSERT_EQ(files.count("DEFGH.log"), 1u);
+    const std::string& log = files.at("DEFGH.log");
+    EXPECT_EQ(log.substr(0, 42), reference_log.substr(0, 42));
+    EXPECT_EQ(log.find("\r\n"), 64u);
+    EXPECT_EQ(log.substr(std::min(log.size(), head_end)),
+              reference_log.substr(head_end, after_first_cell - head_end));
+  }
+}
+
+// Shrunk, the screen shows what fits and the hint on the last row; back at full
+// size the whole screen is drawn again, exactly as before.
+TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
+  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  struct ResizeCase {
+    const char* name;
+    bool at_cell;
+    const char* hint;
+  };
+  for (const ResizeCase& resize_case :
+       {ResizeCase{"the feature screen", false, "Enlarge the window to 80x25 to see the w"},
+        ResizeCase{"a cell's preview", true, "Enlarge the window to 80x44 to see the w"}}) {
+    SCOPED_TRACE(resize_case.name);
+    ScratchFolder scratch;
+    program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", road_tile_bytes());
+    TmuxPane pane(scratch.path, robust_tmux::program_command());
+    if (resize_case.at_cell) {
+      reach_cell(pane, "aa");
+    } else {
+      reach_feature_screen(pane);
+    }
+    const std::vector<std::string> before = pane.settled_capture();
+
+    pane.resize(40, 6);
+    EXPECT_TRUE(wait_for_row_start(pane, 6, resize_case.hint));
+    pane.resize(80, 44);
+    std::vector<std::string> after;
+    EXPECT_TRUE(wait_until([&] {
+      after = pane.capture();
+      return after == before;
+    }));
+    EXPECT_EQ(after, before);
+
+    pane.send({"C-c"});
+    ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
+    EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=130");
+  }
+}
+
+// Standard input a terminal and output a file, or the other way round: the
+// one-line message on standard error, exit status 2, the terminal untouched.
+TEST(RobustTerminal, OneSideNotATerminal) {
+  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* redirections : {" > output.txt 2> errors.txt", " < /dev/null 2> errors.txt"}) {
+    SCOPED_TRACE(redirections);
+    ScratchFolder scratch;
+    program_fixture::write_file(scratch.path / "output.txt", "");
+    TmuxPane pane(scratch.path, robust_tmux::program_command(redirections));
+    ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
+    EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=2");
+    EXPECT_EQ(program_fixture::read_file(scratch.path / "errors.txt"),
+              "dcw2dmf: standard input and output must be a terminal\n");
+    EXPECT_EQ(program_fixture::read_file(scratch.path / "output.txt"), "");
+    EXPECT_TRUE(robust_tmux::cooked_mode(scratch.path));
+    EXPECT_FALSE(pane.alternate_screen_on());
+    std::vector<std::string> rows;
+    ASSERT_TRUE(wait_until([&] {
+      rows = pane.capture();
+      return rows.size() >= 2 && rows[1] == "AFTER-RUN";
+    }));
+    EXPECT_EQ(rows[0], "BEFORE-RUN") << "nothing written to the terminal";
+  }
+}
+
+}  // namespace
