@@ -94,27 +94,32 @@ bool wait_until(Condition condition) {
 // character rendering takes 44 rows.
 struct TmuxPane {
   std::string socket;
+  std::string socket_path;  // removed with the server
 
   TmuxPane(const fs::path& folder, const std::string& shell_command) {
     static int sessions = 0;
     socket = "dcw2dmf-robust-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-    run_command({"tmux",        "-L",
-                 socket,        "-f",
-                 "/dev/null",   "start-server",
-                 ";",           "set-option",
-                 "-g",          "status",
-                 "off",         ";",
-                 "new-session", "-d",
-                 "-s",          "run",
-                 "-x",          "80",
-                 "-y",          "44",
-                 "-c",          folder.string(),
-                 shell_command},
-                false);
+    const std::vector<std::string> options = {"set-option", "-g", "status", "off"};
+    const std::vector<std::string> session = {"new-session", "-d", "-s", "run", "-x",
+                                              "80",          "-y", "44", "-c",  folder.string(),
+                                              shell_command};
+    std::vector<std::string> command = {"tmux",      "-L",           socket, "-f",
+                                        "/dev/null", "start-server", ";"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back(";");
+    command.insert(command.end(), session.begin(), session.end());
+    run_command(command, false);
+    const std::vector<std::string> path = split_lines(
+        run_command({"tmux", "-L", socket, "display-message", "-p", "#{socket_path}"}).output);
+    if (!path.empty()) socket_path = path.front();
   }
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
-  ~TmuxPane() { run_command({"tmux", "-L", socket, "kill-server"}, false); }
+  ~TmuxPane() {
+    run_command({"tmux", "-L", socket, "kill-server"}, false);
+    std::error_code ignored;
+    if (!socket_path.empty()) fs::remove(socket_path, ignored);
+  }
 
   // Keys by tmux name ("Enter", "Space", "C-c", "Left") or literal text.
   void send(const std::vector<std::string>& keys) const {
