@@ -85,6 +85,16 @@ GridCell middle_cell(const SourceMapHeader& header) {
   return plan_cell(row, header.west_edge, kBenchRadius, large_base_name(), row.column_count / 2);
 }
 
+GridCell beyond_cell(const SourceMapHeader& header) {
+  GridCell cell = middle_cell(header);
+  const int32_t width = cell.right - cell.left;
+  cell.left = header.west_edge - 2 * width;
+  cell.right = header.west_edge - width;
+  cell.left_longitude = static_cast<float>(180.0 - cell.left / 36000.0);
+  cell.east_longitude = static_cast<float>(180.0 - cell.right / 36000.0);
+  return cell;
+}
+
 GridCell densest_cell(const SourceMapHeader& header) {
   const std::vector<GridCell> cells = grid_cells(header, large_base_name());
   std::vector<int64_t> counts(cells.size(), 0);

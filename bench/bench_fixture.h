@@ -35,6 +35,9 @@ ColourTable bench_colours();
 std::vector<GridCell> grid_cells(const SourceMapHeader& header, const std::string& base_name);
 GridCell middle_cell(const SourceMapHeader& header);
 // The cell that holds the most points of converted features.
+// A cell of the middle row moved west of the tile: every record is read and
+// tested, none lies in it, so its scan writes nothing but the file's frame.
+GridCell beyond_cell(const SourceMapHeader& header);
 GridCell densest_cell(const SourceMapHeader& header);
 SourceMapHeader large_tile_header();
 std::string large_base_name();

@@ -5,6 +5,8 @@
 //                   bounds-tested against one cell;
 //   cell_scan       the same cell through the real passes (vectors, labels and
 //                   trailing records) into a target map file; ratio = scan / bare;
+//                   "beyond" is a cell west of the tile, where the scan writes
+//                   nothing: the cost of reading and testing alone;
 //   present_*       one finished cell (the densest) turned into what the terminal
 //                   front end sends for it, per frame.
 #include <benchmark/benchmark.h>
@@ -46,6 +48,8 @@ GridCell cell_of_kind(const std::string& kind) {
   static const SourceMapHeader header = large_tile_header();
   static const GridCell middle = middle_cell(header);
   static const GridCell densest = densest_cell(header);
+  static const GridCell beyond = beyond_cell(header);
+  if (kind == "beyond") return beyond;
   return kind == "densest" ? densest : middle;
 }
 
@@ -178,7 +182,7 @@ void register_benchmarks() {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
       ->UseRealTime();
-  for (const char* kind : {"middle", "densest"}) {
+  for (const char* kind : {"beyond", "middle", "densest"}) {
     benchmark::RegisterBenchmark((std::string("bare_decode/") + kind).c_str(), bare_decode,
                                  std::string(kind))
         ->Unit(benchmark::kMillisecond);

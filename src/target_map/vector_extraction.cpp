@@ -152,19 +152,21 @@ void handle_continuation(VectorScan& scan, const PointRecord& point) {
   add_point_lines(scan, 1);
 }
 
-// Handles, in place, the records at bytes that write nothing, up to the first one
-// that does (or that needs its follower from beyond the window): continuation
-// records of a feature that is not converted or whose point is outside the cell
-// or equal to the comparison point, and start records whose polyline begins no
-// block. Returns how many records it handled. Most records of a tile are of this
-// kind in every cell, so this loop is the heart of the scan.
 // Whether value lies from low to high (low <= high), in one unsigned comparison.
 inline bool within(int32_t value, int32_t low, int32_t high) {
   return static_cast<uint32_t>(value) - static_cast<uint32_t>(low) <=
          static_cast<uint32_t>(high) - static_cast<uint32_t>(low);
 }
 
-int64_t pass_quiet_records(VectorScan& scan, const uint8_t* bytes, int64_t count) {
+// Handles, in place, the records at bytes that write nothing, up to the first one
+// that does (or that needs its follower from beyond the window): continuation
+// records of a feature that is not converted or whose point is outside the cell
+// or equal to the comparison point, and start records whose polyline begins no
+// block. Returns how many records it handled. Most records of a tile are of this
+// kind in every cell, so this loop is the heart of the scan. It is kept out of
+// line, where it has the registers it needs for the cell's bounds and state.
+__attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uint8_t* bytes,
+                                                     int64_t count) {
   const int32_t left = scan.cell.left, right = scan.cell.right;
   const int32_t top = scan.cell.top, bottom = scan.cell.bottom;
   const int32_t comparison_x = scan.state.comparison_x;
