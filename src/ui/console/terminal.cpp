@@ -23,7 +23,7 @@
 namespace {
 
 // Alternate screen, no auto-wrap, cursor hidden, cleared.
-constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0;40m\x1b[2J";
 // Colours reset, auto-wrap back, cursor shown, main screen back.
 constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // Cell size in pixels, then the primary device attributes, which every terminal
@@ -137,7 +137,7 @@ void present_image(TerminalState& state, const Console& console, ImageProtocol p
   if (state.shown.cursor_visible) out += "\x1b[?25l";
   if (fresh) {
     out += leave_image(state);
-    out += "\x1b[0m\x1b[2J";
+    out += "\x1b[0;40m\x1b[2J";
   }
   out += "\x1b[1;1H";
   out += protocol == ImageProtocol::sixel

@@ -132,7 +132,8 @@ std::string render_grid_ansi(const ScreenGrid& grid, const ScreenWindow& window,
   bool full = !shown.valid || !(shown.window == window);
   size_t size = static_cast<size_t>(window.row_count * window.column_count);
   if (full) {
-    out += "\x1b[0m\x1b[2J";
+    // Cleared in black, so that a terminal larger than the screen shows black around it.
+    out += "\x1b[0;40m\x1b[2J";
     shown.cells.assign(size, ScreenCell{});
     if (window.hint_row > 0) put_hint(out, pen, window);
   }

@@ -37,7 +37,7 @@ TEST(TerminalScreen, FirstFrameDrawsEveryCell) {
   grid.cells[1].foreground = 12;
   ShownScreen shown;
   std::string bytes = render_grid_ansi(grid, choose_screen_window(2, 1, 2, 80), shown);
-  EXPECT_EQ(bytes, "\x1b[0m\x1b[2J\x1b[1;1H\x1b[37;40mA\x1b[91;40mB\x1b[37;40m" +
+  EXPECT_EQ(bytes, "\x1b[0;40m\x1b[2J\x1b[1;1H\x1b[37;40mA\x1b[91;40mB\x1b[37;40m" +
                        std::string(78, ' ') + "\x1b[2;1HC" + std::string(79, ' '));
   EXPECT_EQ(render_grid_ansi(grid, choose_screen_window(2, 1, 2, 80), shown), "");
 }
@@ -78,7 +78,7 @@ TEST(TerminalScreen, ColourNumbersAsAnsiColours) {
   std::string bytes = render_grid_ansi(grid, choose_screen_window(1, 1, 1, 80), shown);
   const char* codes[16] = {"30", "34", "32", "36", "31", "35", "33", "37",
                            "90", "94", "92", "96", "91", "95", "93", "97"};
-  std::string expected = "\x1b[0m\x1b[2J\x1b[1;1H";
+  std::string expected = "\x1b[0;40m\x1b[2J\x1b[1;1H";
   for (int colour = 0; colour < 16; ++colour) {
     expected += std::string("\x1b[") + codes[colour] + ";40m" + "0123456789ABCDEF"[colour];
   }
@@ -142,7 +142,7 @@ TEST(TerminalWindow, SmallTerminalShowsTheCursorRowAndTheHint) {
   ShownScreen shown;
   ScreenWindow window = choose_screen_window(3, 3, 2, 10);
   EXPECT_EQ(render_grid_ansi(grid, window, shown),
-            "\x1b[0m\x1b[2J\x1b[2;1H\x1b[30;47mEnlarge th\x1b[1;1H\x1b[37;40mthird row \x1b[1;4H"
+            "\x1b[0;40m\x1b[2J\x1b[2;1H\x1b[30;47mEnlarge th\x1b[1;1H\x1b[37;40mthird row \x1b[1;4H"
             "\x1b[?25h");
   EXPECT_EQ(enlarge_hint(25), "Enlarge the window to 80x25 to see the whole screen");
 }
