@@ -125,7 +125,8 @@ TEST(RobustTerminal, SignalAtACellWaitEndsTheRunWithItsFilesOnDisk) {
 }
 
 // Shrunk, the screen shows what fits and the hint on the last row; back at full
-// size the whole screen is drawn again, exactly as before.
+// size the whole screen is drawn again, exactly as before. Sizes down to a single
+// cell on the way.
 TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
   if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   struct ResizeCase {
@@ -147,6 +148,8 @@ TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
     }
     const std::vector<std::string> before = pane.settled_capture();
 
+    pane.resize(1, 1);  // no room at all: nothing to show, nothing may break
+    pane.resize(2, 2);
     pane.resize(40, 6);
     EXPECT_TRUE(wait_for_row_start(pane, 6, resize_case.hint));
     pane.resize(80, 44);
