@@ -1,13 +1,18 @@
-// Bytes from a source map never act on the terminal: escape sequences, control
-// bytes and the 8-bit CSI in the header's text fields show as their code page 437
-// glyphs on the header summary, and the rows around them stay as they are.
+// The bytes of a source map in a real terminal run. They never act on the
+// terminal: escape sequences, control bytes and the 8-bit CSI in the header's
+// text fields show as their code page 437 glyphs on the header summary, and the
+// rows around them stay as they are. And a source map cut short while the
+// program waits at a cell is read as it is now by the cells after it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "e2e/program_fixture.h"
 #include "e2e/robust_tmux.h"
+#include "robustness/whole_run.h"
 
 namespace {
 
@@ -56,6 +61,49 @@ TEST(RobustTerminal, EscapeBytesInTheHeaderShowAsGlyphs) {
   ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
   EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=130");
   EXPECT_TRUE(robust_tmux::cooked_mode(scratch.path));
+}
+
+// The road in the first cell, the town in the second (radius 50).
+std::string road_and_later_town() {
+  program_fixture::Tile tile = program_fixture::road_and_town_tile();
+  tile.labels[0].latitude = 250000;
+  return program_fixture::tile_bytes(tile);
+}
+
+TEST(RobustTerminal, SourceMapCutShortAtACellWait) {
+  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  const std::string whole = road_and_later_town();
+  const std::string cut = whole.substr(0, 256 + 2 * 10);  // the town's record gone
+  const whole_run::WholeRun before_cut = whole_run::convert_whole_tile(whole, 3);
+  const whole_run::WholeRun after_cut = whole_run::convert_whole_tile(cut, 3);
+  ASSERT_NE(before_cut.files.at("DEFGHba.dmf"), after_cut.files.at("DEFGHba.dmf"));
+
+  ScratchFolder scratch;
+  const std::filesystem::path map_path = scratch.path / "ABCDEFGH.MAP";
+  program_fixture::write_file(map_path, whole);
+  TmuxPane pane(scratch.path, robust_tmux::program_command());
+  ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
+  pane.send({"Enter", "Space", "Enter", "50", "Enter"});
+  ASSERT_TRUE(pane.wait_for_row(2, "USE ARROW KEYS THEN ENTER TO SELECT A MAP FILE"));
+  pane.send({"Enter"});
+  ASSERT_TRUE(pane.wait_for_row(12, "Hit any key to continue"));
+  pane.send({"Space"});
+  ASSERT_TRUE(robust_tmux::wait_until([&] {
+    const std::vector<std::string> rows = pane.capture();
+    return rows.size() >= 43 && rows[42].rfind("File:DEFGHaa.dmf ", 0) == 0;
+  }));
+  std::filesystem::resize_file(map_path, cut.size());
+
+  // The three cells, the final key, STOP.
+  pane.send({"Space", "Space", "Space", "Space", "Enter"});
+  ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
+  EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=0");
+  const std::map<std::string, std::string> files = whole_run::written_files(scratch.path);
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files.at("DEFGHaa.dmf"), before_cut.files.at("DEFGHaa.dmf"));
+  for (const char* name : {"DEFGHba.dmf", "DEFGHca.dmf"}) {
+    EXPECT_EQ(files.at(name), after_cut.files.at(name)) << name;
+  }
 }
 
 }  // namespace
