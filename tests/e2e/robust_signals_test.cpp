@@ -1,6 +1,7 @@
-// The built program in a real terminal, interrupted: Ctrl+C, SIGHUP and SIGTERM
-// at a cell's key wait, a terminal resized under a screen, and standard input or
-// output alone not a terminal. After each the shell's terminal is as it was.
+// The built program in a real terminal, interrupted: Ctrl+C, SIGHUP, SIGTERM and
+// the terminal closed at a cell's key wait, a terminal resized under a screen,
+// and standard input or output alone not a terminal. After each the shell's
+// terminal is as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,21 +85,33 @@ TEST(RobustTerminal, SignalAtACellWaitEndsTheRunWithItsFilesOnDisk) {
   const size_t after_first_cell =
       reference_log.find("\r\n", reference_log.find("\r\n", head_end) + 2) + 2;
 
+  enum class Way { ctrl_c, signal, terminal_closed };
   struct SignalCase {
     const char* name;
-    int signal_number;  // 0: Ctrl+C typed
+    Way way;
+    int signal_number;
     const char* status;
   };
+  // With the terminal gone the shell after the program must outlive the hangup
+  // to note the status; the program installs its own handler over the ignored
+  // signal, as it does over any other.
+  const std::string outliving_hangup =
+      std::string("trap '' HUP; \"") + DCW_BINARY + "\"; echo EXIT=$? > status";
   for (const SignalCase& signal_case :
-       {SignalCase{"Ctrl+C", 0, "EXIT=130"}, SignalCase{"SIGHUP", SIGHUP, "EXIT=129"},
-        SignalCase{"SIGTERM", SIGTERM, "EXIT=143"}}) {
+       {SignalCase{"Ctrl+C", Way::ctrl_c, SIGINT, "EXIT=130"},
+        SignalCase{"SIGHUP", Way::signal, SIGHUP, "EXIT=129"},
+        SignalCase{"SIGTERM", Way::signal, SIGTERM, "EXIT=143"},
+        SignalCase{"the terminal closed", Way::terminal_closed, SIGHUP, "EXIT=129"}}) {
     SCOPED_TRACE(signal_case.name);
     ScratchFolder scratch;
     program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", road_tile_bytes());
-    TmuxPane pane(scratch.path, robust_tmux::program_command());
+    const bool closing = signal_case.way == Way::terminal_closed;
+    TmuxPane pane(scratch.path, closing ? outliving_hangup : robust_tmux::program_command());
     reach_cell(pane, "ba");
-    if (signal_case.signal_number == 0) {
+    if (signal_case.way == Way::ctrl_c) {
       pane.send({"C-c"});
+    } else if (closing) {
+      pane.kill_server();
     } else {
       const pid_t pid = robust_tmux::program_pid(scratch.path);
       ASSERT_GT(pid, 0);
@@ -106,7 +119,7 @@ TEST(RobustTerminal, SignalAtACellWaitEndsTheRunWithItsFilesOnDisk) {
     }
     ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
     EXPECT_EQ(robust_tmux::status_of(scratch.path), signal_case.status);
-    expect_terminal_restored(pane, scratch.path);
+    if (!closing) expect_terminal_restored(pane, scratch.path);
 
     // The first cell finished, the second written up to its key wait, the log
     // with its head lines and the first cell's line; the third cell never begun.

@@ -115,7 +115,10 @@ struct TmuxPane {
   }
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
-  ~TmuxPane() {
+  ~TmuxPane() { kill_server(); }
+
+  // Ends the server and with it the pane's terminal.
+  void kill_server() const {
     run_command({"tmux", "-L", socket, "kill-server"}, false);
     std::error_code ignored;
     if (!socket_path.empty()) fs::remove(socket_path, ignored);
