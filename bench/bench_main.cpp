@@ -4,7 +4,9 @@
 //   bare_decode     the large tile's point records decoded from memory and
 //                   bounds-tested against one cell;
 //   cell_scan       the same cell through the real passes (vectors, labels and
-//                   trailing records) into a target map file; ratio = scan / bare;
+//                   trailing records) into a target map file; ratio_to_bare = the
+//                   passes / bare, ratio_with_file = the same with creating and
+//                   closing the target map file;
 //                   "beyond" is a cell west of the tile, where the scan writes
 //                   nothing: the cost of reading and testing alone;
 //   present_*       one finished cell (the densest) turned into what the terminal
@@ -113,20 +115,25 @@ void cell_scan(benchmark::State& state, const std::string& kind) {
   PolylineState polyline_state;
   const ColourTable colours = bench_colours();
   int32_t point_lines = 0;
+  double passes_seconds = 0;  // the three passes alone, without creating and closing the file
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     TextFile file = create_text_file("scan.dmf");
     TextSink sink{&file, 0};
+    const Clock::time_point passes_start = Clock::now();
     point_lines =
         extract_vectors(cell, reader, header.point_count, sink, colours, console, polyline_state)
             .point_line_count;
     extract_labels(cell, reader, sink, header.label_count_low, console);
     extract_trailing(cell, reader, sink, console);
+    passes_seconds += seconds_since(passes_start);
     close_text_file(file);
   }
-  const double scan = seconds_since(start) / static_cast<double>(state.iterations());
+  const double iterations = static_cast<double>(state.iterations());
+  const double whole = seconds_since(start) / iterations;
   state.counters["point_lines"] = point_lines;
-  state.counters["ratio_to_bare"] = scan / bare_seconds()[kind];
+  state.counters["ratio_to_bare"] = passes_seconds / iterations / bare_seconds()[kind];
+  state.counters["ratio_with_file"] = whole / bare_seconds()[kind];
 }
 
 const Console& densest_finished_console() {
