@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
     if (argc != 2 || std::string_view(argv[1]).starts_with("-")) return usage();
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (const DemoTileSpec& spec : demo_tile_specs()) {
-      const std::string path = (folder / spec.file_name).string();
-      print_summary(path, write_demo_tile(spec, path));
+    for (const DemoTileSpec& layout : demo_tile_specs()) {
+      const std::string path = (folder / layout.file_name).string();
+      print_summary(path, write_demo_tile(layout, path));
     }
     return 0;
   } catch (const std::exception& error) {

@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = std::filesystem::absolute(argv[1]);
     std::filesystem::create_directories(out);
     ScratchFolder scratch;
-    for (const DemoTileSpec& spec : demo_tile_specs()) write_demo_tile(spec, spec.file_name);
+    for (const DemoTileSpec& layout : demo_tile_specs()) write_demo_tile(layout, layout.file_name);
     render_conversion(out);
     render_log_listing(out);
     std::printf("pictures written to %s\n", out.string().c_str());

@@ -93,14 +93,14 @@ const Expected kExpected[] = {
 
 TEST(DemoTiles, AreWellFormedTilesWithEveryLayer) {
   TempFolder folder;
-  const std::vector<DemoTileSpec> specs = demo_tile_specs();
-  ASSERT_EQ(specs.size(), std::size(kExpected));
-  for (size_t t = 0; t < specs.size(); ++t) {
+  const std::vector<DemoTileSpec> layouts = demo_tile_specs();
+  ASSERT_EQ(layouts.size(), std::size(kExpected));
+  for (size_t t = 0; t < layouts.size(); ++t) {
     const Expected& expected = kExpected[t];
     SCOPED_TRACE(expected.file_name);
-    ASSERT_EQ(specs[t].file_name, expected.file_name);
+    ASSERT_EQ(layouts[t].file_name, expected.file_name);
     const std::filesystem::path path = folder.path / expected.file_name;
-    const TileSummary summary = write_demo_tile(specs[t], path.string());
+    const TileSummary summary = write_demo_tile(layouts[t], path.string());
     const std::vector<uint8_t> bytes = read_bytes(path);
 
     EXPECT_EQ(text_at(bytes, 0, 8), "DCWT0110");
@@ -140,14 +140,14 @@ TEST(DemoTiles, AreWellFormedTilesWithEveryLayer) {
 // output shows here, and the same bytes must come out on every machine.
 TEST(DemoTiles, ComeOutByteForByteTheSame) {
   TempFolder folder;
-  const std::vector<DemoTileSpec> specs = demo_tile_specs();
-  for (size_t t = 0; t < specs.size(); ++t) {
-    const std::filesystem::path path = folder.path / specs[t].file_name;
-    write_demo_tile(specs[t], path.string());
+  const std::vector<DemoTileSpec> layouts = demo_tile_specs();
+  for (size_t t = 0; t < layouts.size(); ++t) {
+    const std::filesystem::path path = folder.path / layouts[t].file_name;
+    write_demo_tile(layouts[t], path.string());
     const std::vector<uint8_t> first = read_bytes(path);
-    write_demo_tile(specs[t], path.string());
-    EXPECT_EQ(read_bytes(path), first) << specs[t].file_name;
-    EXPECT_EQ(fnv1a(first), kExpected[t].hash) << specs[t].file_name;
+    write_demo_tile(layouts[t], path.string());
+    EXPECT_EQ(read_bytes(path), first) << layouts[t].file_name;
+    EXPECT_EQ(fnv1a(first), kExpected[t].hash) << layouts[t].file_name;
   }
 }
 

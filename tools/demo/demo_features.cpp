@@ -80,7 +80,7 @@ void add_mountain(DemoWorld& world, int32_t smallest_mile, int32_t largest_mile)
 }
 
 void add_contours(DemoWorld& world) {
-  for (int32_t i = 0; i < world.spec->mountain_count; ++i) add_mountain(world, 6, 20);
+  for (int32_t i = 0; i < world.layout->mountain_count; ++i) add_mountain(world, 6, 20);
 }
 
 void add_roads(DemoWorld& world) {
@@ -119,7 +119,7 @@ void add_roads(DemoWorld& world) {
   // Two roads that leave the tile inland.
   for (int i = 0; i < 2 && !world.towns.empty(); ++i) {
     const RawPoint from = random_town(world).at;
-    const int32_t edge = world.spec->coast == CoastSide::east ? -10 : 1010;
+    const int32_t edge = world.layout->coast == CoastSide::east ? -10 : 1010;
     emit_road(world, from, {tile_point(world.frame, edge, 0).x, from.y}, 2);
   }
 }
@@ -159,7 +159,7 @@ void add_unconverted_layers(DemoWorld& world) {
 }
 
 void add_trailing_records(DemoWorld& world) {
-  for (int32_t i = 0; i < world.spec->trailing_count && !world.towns.empty(); ++i) {
+  for (int32_t i = 0; i < world.layout->trailing_count && !world.towns.empty(); ++i) {
     const Town& town = random_town(world);
     const RawPoint at = random_offset(world, town.at, 2 * kRawPerMile);
     std::string name;

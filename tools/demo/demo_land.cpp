@@ -10,7 +10,7 @@ constexpr int32_t kCoastClass = 0;
 constexpr int32_t kBorderClass = 1;
 
 void add_islands(DemoWorld& world) {
-  const int32_t seaward = world.spec->coast == CoastSide::west ? -1 : 1;
+  const int32_t seaward = world.layout->coast == CoastSide::west ? -1 : 1;
   const int32_t count = random_between(world.random, 2, 3);
   for (int32_t i = 0; i < count; ++i) {
     const RawPoint shore = world.coast[static_cast<size_t>(
@@ -28,22 +28,22 @@ void add_islands(DemoWorld& world) {
 }  // namespace
 
 void add_coast(DemoWorld& world) {
-  if (world.spec->coast == CoastSide::none) return;
-  const int32_t base_x = tile_point(world.frame, world.spec->coast_per_mille, 0).x;
+  if (world.layout->coast == CoastSide::none) return;
+  const int32_t base_x = tile_point(world.frame, world.layout->coast_per_mille, 0).x;
   int32_t slow = 0, fast = 0;
   // From a mile north of the tile to a mile south of it.
   for (int32_t y = world.frame.north - 900; y < world.frame.north + kTileSpan + 900;) {
     slow = slow * 127 / 128 + random_between(world.random, -900, 900);
     fast = fast * 7 / 8 + random_between(world.random, -500, 500);
     world.coast.push_back(offset_point(world.frame, {base_x, y}, slow + fast, 0));
-    y += random_between(world.random, 300, 900) / world.spec->detail + 1;
+    y += random_between(world.random, 300, 900) / world.layout->detail + 1;
   }
   emit_in_pieces(world, kBoundaryCode, kCoastClass, world.coast);
   add_islands(world);
 }
 
 void add_borders(DemoWorld& world) {
-  for (const BorderSpec& border : world.spec->borders) {
+  for (const BorderSpec& border : world.layout->borders) {
     const RawPoint from = tile_point(world.frame, border.from_east, border.from_south);
     const RawPoint to = tile_point(world.frame, border.to_east, border.to_south);
     const Polyline line =
@@ -73,7 +73,7 @@ uint16_t town_population(DemoRandom& random, int32_t size) {
 
 bool far_from_towns(const DemoWorld& world, RawPoint point) {
   for (const Town& town : world.towns) {
-    if (ground_distance(world.frame, town.at, point) < world.spec->town_spacing) return false;
+    if (ground_distance(world.frame, town.at, point) < world.layout->town_spacing) return false;
   }
   return true;
 }
@@ -81,7 +81,7 @@ bool far_from_towns(const DemoWorld& world, RawPoint point) {
 }  // namespace
 
 void place_towns(DemoWorld& world) {
-  for (int32_t i = 0; i < world.spec->town_count; ++i) {
+  for (int32_t i = 0; i < world.layout->town_count; ++i) {
     for (int attempt = 0; attempt < 200; ++attempt) {
       const RawPoint at = random_land_point(world, 20, 980);
       if (!is_on_land(world, at, 2 * kRawPerMile) || !far_from_towns(world, at)) continue;
@@ -94,7 +94,7 @@ void place_towns(DemoWorld& world) {
 }
 
 void add_lakes(DemoWorld& world) {
-  for (int32_t i = 0; i < world.spec->lake_count; ++i) {
+  for (int32_t i = 0; i < world.layout->lake_count; ++i) {
     const RawPoint centre = random_land_point(world, 50, 950);
     // The first lake of a tile is a long one; the rest are small.
     const int32_t east =
@@ -137,14 +137,14 @@ RawPoint river_mouth(DemoWorld& world, RawPoint source) {
 }  // namespace
 
 void add_rivers(DemoWorld& world) {
-  for (int32_t i = 0; i < world.spec->river_count; ++i) {
+  for (int32_t i = 0; i < world.layout->river_count; ++i) {
     const RawPoint source = random_land_point(world, 30, 970);
     const Polyline river = wander_path(world.random, world.frame, source,
                                        river_mouth(world, source), step_of(world, 7), 500);
     emit_in_pieces(world, kRiverCode, 0, river);
     world.rivers.push_back(river);
   }
-  for (int32_t i = 0; i < 2 * world.spec->river_count; ++i) add_tributary(world);
+  for (int32_t i = 0; i < 2 * world.layout->river_count; ++i) add_tributary(world);
 }
 
 void add_tributary(DemoWorld& world) {

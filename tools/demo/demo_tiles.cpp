@@ -12,14 +12,14 @@ TileFrame frame_at(int32_t degrees_north, int32_t degrees_west, int32_t stretch)
   return {(90 - degrees_north) * kRawPerDegree, (180 - degrees_west) * kRawPerDegree, stretch};
 }
 
-TileTexts texts_of(const DemoTileSpec& spec) {
-  return {"DCWT", "0110", spec.file_name, spec.map_name, "DEMOGEN"};
+TileTexts texts_of(const DemoTileSpec& layout) {
+  return {"DCWT", "0110", layout.file_name, layout.map_name, "DEMOGEN"};
 }
 
 // Further roads, rivers and hills until the tile holds its target of points.
 void fill_to_target(DemoWorld& world) {
-  world.point_limit = world.spec->target_points;
-  while (world.writer.summary.points + 1 < world.spec->target_points) {
+  world.point_limit = world.layout->target_points;
+  while (world.writer.summary.points + 1 < world.layout->target_points) {
     for (int i = 0; i < 3; ++i) add_road_to_neighbour(world);
     add_tributary(world);
     if (random_chance(world.random, 500)) add_mountain(world, 3, 8);
@@ -95,11 +95,11 @@ DemoTileSpec large_tile_spec() {
   return large;
 }
 
-TileSummary write_demo_tile(const DemoTileSpec& spec, const std::string& path) {
+TileSummary write_demo_tile(const DemoTileSpec& layout, const std::string& path) {
   DemoWorld world;
-  world.spec = &spec;
-  world.frame = spec.frame;
-  world.random.state = spec.seed;
+  world.layout = &layout;
+  world.frame = layout.frame;
+  world.random.state = layout.seed;
   open_tile_writer(world.writer, path);
   add_coast(world);
   add_borders(world);
@@ -113,5 +113,5 @@ TileSummary write_demo_tile(const DemoTileSpec& spec, const std::string& path) {
   add_town_outlines(world);
   add_trailing_records(world);
   fill_to_target(world);
-  return finish_tile_writer(world.writer, texts_of(spec), spec.frame);
+  return finish_tile_writer(world.writer, texts_of(layout), layout.frame);
 }

@@ -46,4 +46,4 @@ DemoTileSpec large_tile_spec();
 
 // Writes the tile to path (a file of that name is replaced). Throws
 // std::runtime_error when the file cannot be written.
-TileSummary write_demo_tile(const DemoTileSpec& spec, const std::string& path);
+TileSummary write_demo_tile(const DemoTileSpec& layout, const std::string& path);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 int32_t step_of(const DemoWorld& world, int32_t tenths_of_mile) {
-  return std::max(1, tenths_of_mile * kRawPerMile / 10 / world.spec->detail);
+  return std::max(1, tenths_of_mile * kRawPerMile / 10 / world.layout->detail);
 }
 
 void emit_polyline(DemoWorld& world, uint8_t code, int32_t feature_class, const Polyline& points) {
@@ -57,7 +57,7 @@ bool is_on_land(const DemoWorld& world, RawPoint point, int32_t margin) {
   if (world.coast.empty()) return true;
   const int32_t coast_x = coast_x_at(world, point.y);
   const int32_t reach = margin * world.frame.stretch / 1000;
-  if (world.spec->coast == CoastSide::west) return point.x > coast_x + reach;
+  if (world.layout->coast == CoastSide::west) return point.x > coast_x + reach;
   return point.x < coast_x - reach;
 }
 

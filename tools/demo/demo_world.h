@@ -25,7 +25,7 @@ struct Town {
 };
 
 struct DemoWorld {
-  const DemoTileSpec* spec = nullptr;
+  const DemoTileSpec* layout = nullptr;
   TileFrame frame;
   DemoRandom random;
   TileWriter writer;
