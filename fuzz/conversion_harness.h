@@ -62,8 +62,7 @@ inline std::string convert_bytes(const uint8_t* data, size_t size,
     for (int key = 0; key < 4000; ++key) console.keys.push_back(" ");
     SourceMapReader reader = open_source_map("FUZZTILE.MAP");
     const SourceMapHeader header = read_header(reader);
-    convert_cells(console, reader, header, settings, "TILE", "FUZZTILE.MAP", polyline_state,
-                  clock);
+    convert_cells(console, reader, header, settings, "TILE", "FUZZTILE.MAP", polyline_state, clock);
   } catch (const FatalError& error) {
     outcome = error.what();
     if (!is_system_message(outcome)) {
