@@ -90,8 +90,8 @@ bool wait_until(Condition condition) {
 }
 
 // One tmux server of our own with one session running a shell command, in a
-// pane of 80x44 without a status line: room for the graphics screen, whose
-// character rendering takes 44 rows.
+// pane of 80x44 without a status line: room for the whole graphics screen,
+// whose character rendering has 44 rows.
 struct TmuxPane {
   std::string socket;
   std::string socket_path;  // removed with the server
