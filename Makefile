@@ -48,3 +48,8 @@ fuzz:
 	cmake --build build/fuzz --target fuzz_conversion -j $(JOBS)
 	mkdir -p build/fuzz/corpus
 	build/fuzz/fuzz_conversion -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=20 -artifact_prefix=fuzz/regressions/ build/fuzz/corpus fuzz/corpus
+
+.PHONY: pictures
+# Regenerates the pictures of the README from a headless run on the demo tiles.
+pictures: build
+	$(RELEASE)/render_pictures docs/pictures
