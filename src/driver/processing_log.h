@@ -10,10 +10,15 @@
 #include "platform/text_file.h"
 #include "ui/console/console.h"
 
+// Stays where it is made: its sink points at its own file.
 struct ProcessingLog {
   std::string name;  // base name + ".log"
   TextFile file;
   TextSink sink;
+
+  ProcessingLog() = default;
+  ProcessingLog(const ProcessingLog&) = delete;
+  ProcessingLog& operator=(const ProcessingLog&) = delete;
 };
 
 // Creates the log in the current folder and writes its two head lines.
