@@ -26,10 +26,10 @@ run: build
 	cd $(DEMO) && ../release/dcw2dmf
 
 test-release: build
-	cd $(RELEASE) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+	cd $(RELEASE) && ctest --output-on-failure --no-tests=error --timeout 600 -j $(JOBS)
 
 test-asan: build-asan
-	cd $(SANITIZE) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --timeout 600 -j $(JOBS)
+	cd $(SANITIZE) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --no-tests=error --timeout 600 -j $(JOBS)
 
 test: test-release test-asan
 
