@@ -3,11 +3,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "demo/demo_tiles.h"
 #include "driver/per_file_run.h"
@@ -140,4 +142,30 @@ int64_t peak_memory_kb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+int64_t private_memory_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("RssAnon:", 0) == 0) return std::stoll(line.substr(8));
+  }
+  return 0;
+}
+
+void start_watch(PrivateMemoryWatch& watch) {
+  watch.peak_kb = private_memory_kb();
+  watch.sampler = std::thread([&watch] {
+    while (!watch.stop) {
+      const int64_t now = private_memory_kb();
+      if (now > watch.peak_kb) watch.peak_kb = now;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+}
+
+int64_t stop_watch(PrivateMemoryWatch& watch) {
+  watch.stop = true;
+  watch.sampler.join();
+  return watch.peak_kb;
 }

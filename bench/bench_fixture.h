@@ -2,8 +2,10 @@
 // What the benchmark works on: the large tile and a demo tile generated once into
 // a scratch folder (which is also the current folder, where the conversions write
 // their target map files), the cells measured, and the memory readings.
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "grid/grid_planner.h"
@@ -48,3 +50,15 @@ Console finished_cell_console(const GridCell& cell);
 
 // Peak resident memory of the process so far, in kilobytes.
 int64_t peak_memory_kb();
+
+// The process's private (anonymous) memory in use, as /proc/self/status tells it;
+// and a watcher that samples it every millisecond on a thread of its own while it
+// lives, for the peak of the program's own memory apart from mapped files.
+int64_t private_memory_kb();
+struct PrivateMemoryWatch {
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> peak_kb{0};
+  std::thread sampler;
+};
+void start_watch(PrivateMemoryWatch& watch);
+int64_t stop_watch(PrivateMemoryWatch& watch);  // the peak seen

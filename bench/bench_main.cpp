@@ -61,6 +61,9 @@ double seconds_since(Clock::time_point start) {
 
 void whole_tile(benchmark::State& state, const std::string& file_name) {
   const int64_t memory_before = peak_memory_kb();
+  const int64_t private_before = private_memory_kb();
+  PrivateMemoryWatch watch;
+  start_watch(watch);
   int64_t cells = 0;
   for (auto _ : state) {
     SourceMapReader reader = open_source_map(file_name);
@@ -76,6 +79,7 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
     convert_cells(console, reader, header, ConversionSettings{bench_colours(), kBenchRadius},
                   base_name, entry, polyline_state, clock);
   }
+  const int64_t private_peak = stop_watch(watch);
   const int64_t memory_after = peak_memory_kb();
   state.counters["cells"] = static_cast<double>(cells);
   state.counters["peak_kB_before"] = static_cast<double>(memory_before);
@@ -83,6 +87,7 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
   state.counters["peak_kB_growth"] = static_cast<double>(memory_after - memory_before);
   // The reader maps the tile: its pages are the file system's cache of the file,
   // counted in the peak but shared, and released when the tile is closed.
+  state.counters["private_kB_growth"] = static_cast<double>(private_peak - private_before);
   state.counters["tile_kB"] = static_cast<double>(std::filesystem::file_size(file_name) / 1024);
 }
 
