@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "e2e/program_fixture.h"
-#include "e2e/robust_tmux.h"
+#include "e2e/tmux_pane.h"
 #include "robustness/whole_run.h"
 
 namespace {
 
 using program_fixture::ScratchFolder;
-using robust_tmux::TmuxPane;
+using tmux_pane::TmuxPane;
 
 TEST(RobustTerminal, EscapeBytesInTheHeaderShowAsGlyphs) {
-  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   ScratchFolder scratch;
   program_fixture::Tile tile = program_fixture::road_and_town_tile();
   tile.map_name =
@@ -29,7 +29,7 @@ TEST(RobustTerminal, EscapeBytesInTheHeaderShowAsGlyphs) {
       "c";
   tile.map_maker = "\x1b[?1049l";
   program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", program_fixture::tile_bytes(tile));
-  TmuxPane pane(scratch.path, robust_tmux::program_command());
+  TmuxPane pane(scratch.path, tmux_pane::program_command());
 
   ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
   pane.send({"Enter", "Space", "Enter", "50", "Enter"});
@@ -58,9 +58,9 @@ TEST(RobustTerminal, EscapeBytesInTheHeaderShowAsGlyphs) {
   EXPECT_TRUE(pane.alternate_screen_on());
 
   pane.send({"C-c"});
-  ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
-  EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=130");
-  EXPECT_TRUE(robust_tmux::cooked_mode(scratch.path));
+  ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
+  EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=130");
+  EXPECT_TRUE(tmux_pane::cooked_mode(scratch.path));
 }
 
 // The road in the first cell, the town in the second (radius 50).
@@ -71,7 +71,7 @@ std::string road_and_later_town() {
 }
 
 TEST(RobustTerminal, SourceMapCutShortAtACellWait) {
-  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   const std::string whole = road_and_later_town();
   const std::string cut = whole.substr(0, 256 + 2 * 10);  // the town's record gone
   const whole_run::WholeRun before_cut = whole_run::convert_whole_tile(whole, 3);
@@ -81,14 +81,14 @@ TEST(RobustTerminal, SourceMapCutShortAtACellWait) {
   ScratchFolder scratch;
   const std::filesystem::path map_path = scratch.path / "ABCDEFGH.MAP";
   program_fixture::write_file(map_path, whole);
-  TmuxPane pane(scratch.path, robust_tmux::program_command());
+  TmuxPane pane(scratch.path, tmux_pane::program_command());
   ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
   pane.send({"Enter", "Space", "Enter", "50", "Enter"});
   ASSERT_TRUE(pane.wait_for_row(2, "USE ARROW KEYS THEN ENTER TO SELECT A MAP FILE"));
   pane.send({"Enter"});
   ASSERT_TRUE(pane.wait_for_row(12, "Hit any key to continue"));
   pane.send({"Space"});
-  ASSERT_TRUE(robust_tmux::wait_until([&] {
+  ASSERT_TRUE(tmux_pane::wait_until([&] {
     const std::vector<std::string> rows = pane.capture();
     return rows.size() >= 43 && rows[42].rfind("File:DEFGHaa.dmf ", 0) == 0;
   }));
@@ -96,8 +96,8 @@ TEST(RobustTerminal, SourceMapCutShortAtACellWait) {
 
   // The three cells, the final key, STOP.
   pane.send({"Space", "Space", "Space", "Space", "Enter"});
-  ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
-  EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=0");
+  ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
+  EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=0");
   const std::map<std::string, std::string> files = whole_run::written_files(scratch.path);
   ASSERT_EQ(files.size(), 4u);
   EXPECT_EQ(files.at("DEFGHaa.dmf"), before_cut.files.at("DEFGHaa.dmf"));

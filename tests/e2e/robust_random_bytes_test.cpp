@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "e2e/program_fixture.h"
-#include "e2e/robust_tmux.h"
+#include "e2e/tmux_pane.h"
 #include "robustness/whole_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using program_fixture::ScratchFolder;
-using robust_tmux::TmuxPane;
+using tmux_pane::TmuxPane;
 
 bool leaves_the_screen(char c) {
   return c == 3 || c == 10 || c == 13 || c == 'M';
@@ -118,13 +118,13 @@ std::string first_lines(const std::string& text, int count) {
 }
 
 TEST(RobustTerminal, RandomBytesIntoTheFeatureScreenAndThePicker) {
-  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   const std::string tile = program_fixture::tile_bytes(program_fixture::road_and_town_tile());
   const whole_run::WholeRun reference = whole_run::convert_whole_tile(tile, 3);
   ASSERT_EQ(reference.status, 0);
   ScratchFolder scratch;
   program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", tile);
-  TmuxPane pane(scratch.path, robust_tmux::program_command());
+  TmuxPane pane(scratch.path, tmux_pane::program_command());
   std::mt19937 engine(7);
 
   ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
@@ -146,9 +146,9 @@ TEST(RobustTerminal, RandomBytesIntoTheFeatureScreenAndThePicker) {
 
   // The source map, its summary, three cells and the final key; then STOP.
   pane.send({"Left", "Left", "Enter", "Space", "Space", "Space", "Space", "Space", "Enter"});
-  ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
-  EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=0");
-  EXPECT_TRUE(robust_tmux::cooked_mode(scratch.path));
+  ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
+  EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=0");
+  EXPECT_TRUE(tmux_pane::cooked_mode(scratch.path));
   EXPECT_FALSE(pane.alternate_screen_on());
 
   // The colours chosen at random change the vector sections, not the headers.

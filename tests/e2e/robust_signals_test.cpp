@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "e2e/program_fixture.h"
-#include "e2e/robust_tmux.h"
+#include "e2e/tmux_pane.h"
 #include "robustness/whole_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using program_fixture::ScratchFolder;
-using robust_tmux::TmuxPane;
-using robust_tmux::wait_until;
+using tmux_pane::TmuxPane;
+using tmux_pane::wait_until;
 
 std::string road_tile_bytes() {
   return program_fixture::tile_bytes(program_fixture::road_and_town_tile());
@@ -73,11 +73,11 @@ void expect_terminal_restored(const TmuxPane& pane, const fs::path& folder) {
     EXPECT_EQ(row.find("File:"), std::string::npos) << row;
     EXPECT_EQ(row.find("Select   Feature"), std::string::npos) << row;
   }
-  EXPECT_TRUE(robust_tmux::cooked_mode(folder)) << program_fixture::read_file(folder / "stty.txt");
+  EXPECT_TRUE(tmux_pane::cooked_mode(folder)) << program_fixture::read_file(folder / "stty.txt");
 }
 
 TEST(RobustTerminal, SignalAtACellWaitEndsTheRunWithItsFilesOnDisk) {
-  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   const whole_run::WholeRun reference = whole_run::convert_whole_tile(road_tile_bytes(), 3);
   ASSERT_EQ(reference.status, 0);
   const std::string& reference_log = reference.files.at("DEFGH.log");
@@ -106,19 +106,19 @@ TEST(RobustTerminal, SignalAtACellWaitEndsTheRunWithItsFilesOnDisk) {
     ScratchFolder scratch;
     program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", road_tile_bytes());
     const bool closing = signal_case.way == Way::terminal_closed;
-    TmuxPane pane(scratch.path, closing ? outliving_hangup : robust_tmux::program_command());
+    TmuxPane pane(scratch.path, closing ? outliving_hangup : tmux_pane::program_command());
     reach_cell(pane, "ba");
     if (signal_case.way == Way::ctrl_c) {
       pane.send({"C-c"});
     } else if (closing) {
       pane.kill_server();
     } else {
-      const pid_t pid = robust_tmux::program_pid(scratch.path);
+      const pid_t pid = tmux_pane::program_pid(scratch.path);
       ASSERT_GT(pid, 0);
       kill(pid, signal_case.signal_number);
     }
-    ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
-    EXPECT_EQ(robust_tmux::status_of(scratch.path), signal_case.status);
+    ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
+    EXPECT_EQ(tmux_pane::status_of(scratch.path), signal_case.status);
     if (!closing) expect_terminal_restored(pane, scratch.path);
 
     // The first cell finished, the second written up to its key wait, the log
@@ -141,7 +141,7 @@ TEST(RobustTerminal, SignalAtACellWaitEndsTheRunWithItsFilesOnDisk) {
 // size the whole screen is drawn again, exactly as before. Sizes down to a single
 // cell on the way.
 TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
-  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   struct ResizeCase {
     const char* name;
     bool at_cell;
@@ -153,7 +153,7 @@ TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
     SCOPED_TRACE(resize_case.name);
     ScratchFolder scratch;
     program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", road_tile_bytes());
-    TmuxPane pane(scratch.path, robust_tmux::program_command());
+    TmuxPane pane(scratch.path, tmux_pane::program_command());
     if (resize_case.at_cell) {
       reach_cell(pane, "aa");
     } else {
@@ -174,26 +174,26 @@ TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
     EXPECT_EQ(after, before);
 
     pane.send({"C-c"});
-    ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
-    EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=130");
+    ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
+    EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=130");
   }
 }
 
 // Standard input a terminal and output a file, or the other way round: the
 // one-line message on standard error, exit status 2, the terminal untouched.
 TEST(RobustTerminal, OneSideNotATerminal) {
-  if (!robust_tmux::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   for (const char* redirections : {" > output.txt 2> errors.txt", " < /dev/null 2> errors.txt"}) {
     SCOPED_TRACE(redirections);
     ScratchFolder scratch;
     program_fixture::write_file(scratch.path / "output.txt", "");
-    TmuxPane pane(scratch.path, robust_tmux::program_command(redirections));
-    ASSERT_TRUE(robust_tmux::wait_for_status(scratch.path)) << "the program did not end";
-    EXPECT_EQ(robust_tmux::status_of(scratch.path), "EXIT=2");
+    TmuxPane pane(scratch.path, tmux_pane::program_command(redirections));
+    ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
+    EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=2");
     EXPECT_EQ(program_fixture::read_file(scratch.path / "errors.txt"),
               "dcw2dmf: standard input and output must be a terminal\n");
     EXPECT_EQ(program_fixture::read_file(scratch.path / "output.txt"), "");
-    EXPECT_TRUE(robust_tmux::cooked_mode(scratch.path));
+    EXPECT_TRUE(tmux_pane::cooked_mode(scratch.path));
     EXPECT_FALSE(pane.alternate_screen_on());
     std::vector<std::string> rows;
     ASSERT_TRUE(wait_until([&] {

@@ -1,155 +1,40 @@
 // The built program in a real terminal: tmux gives it an 80x43 pane, the keys of
 // a run are sent to the pane, and the pane's text, the files written and the
 // exit status are checked. Also the program without a terminal.
-#include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/program_fixture.h"
+#include "e2e/tmux_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using program_fixture::padded;
 using program_fixture::ScratchFolder;
+using tmux_pane::program_command;
+using tmux_pane::status_of;
+using tmux_pane::tmux_installed;
+using tmux_pane::TmuxPane;
+using tmux_pane::wait_for_status;
+using tmux_pane::wait_until;
 
-struct CommandResult {
-  int status = -1;
-  std::string output;  // standard output
-};
-
-// Runs a program with its arguments (no shell), outside any tmux of the caller.
-// A program that leaves a daemon behind (tmux new-session) must not have its
-// output captured: the daemon would hold the pipe open.
-CommandResult run_command(const std::vector<std::string>& arguments, bool capture = true) {
-  int output_pipe[2];
-  if (pipe(output_pipe) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    unsetenv("TMUX");
-    const int null_device = open("/dev/null", O_RDWR);
-    dup2(null_device, STDIN_FILENO);
-    dup2(capture ? output_pipe[1] : null_device, STDOUT_FILENO);
-    dup2(null_device, STDERR_FILENO);
-    close(output_pipe[0]);
-    close(output_pipe[1]);
-    if (null_device > STDERR_FILENO) close(null_device);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(output_pipe[1]);
-  CommandResult result;
-  char buffer[4096];
-  ssize_t count;
-  while ((count = read(output_pipe[0], buffer, sizeof buffer)) > 0) {
-    result.output.append(buffer, static_cast<size_t>(count));
-  }
-  close(output_pipe[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-bool tmux_installed() {
-  return run_command({"tmux", "-V"}).status == 0;
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// One tmux server of our own, with one 80x43 session running a shell command.
-struct TmuxPane {
-  std::string socket;
-
-  TmuxPane(const fs::path& folder, const std::string& shell_command) {
-    static int sessions = 0;
-    socket = "dcw2dmf-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-    run_command({"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-d", "-s", "run", "-x",
-                 "80", "-y", "43", "-c", folder.string(), shell_command},
-                false);
-  }
-  TmuxPane(const TmuxPane&) = delete;
-  TmuxPane& operator=(const TmuxPane&) = delete;
-  ~TmuxPane() { run_command({"tmux", "-L", socket, "kill-server"}); }
-
-  void send(const std::vector<std::string>& keys) const {
-    std::vector<std::string> command = {"tmux", "-L", socket, "send-keys", "-t", "run"};
-    command.insert(command.end(), keys.begin(), keys.end());
-    run_command(command);
-  }
-  std::vector<std::string> capture() const {
-    return split_lines(
-        run_command({"tmux", "-L", socket, "capture-pane", "-p", "-t", "run"}).output);
-  }
-  bool alternate_screen_on() const {
-    return run_command(
-               {"tmux", "-L", socket, "display-message", "-p", "-t", "run", "#{alternate_on}"})
-               .output != "0\n";
-  }
-  // Polls the pane until a row holds the text; false after 20 seconds.
-  bool wait_for_row(int row, const std::string& text) const {
-    return wait_until([&] {
-      const std::vector<std::string> rows = capture();
-      return static_cast<int>(rows.size()) >= row && rows[row - 1] == text;
-    });
-  }
-  template <typename Condition>
-  static bool wait_until(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-  }
-};
-
-// The program between two marker lines of the shell, its exit status in a file.
-std::string program_command() {
-  return std::string("echo BEFORE-RUN; sh -c 'echo $$ > pid; exec \"") + DCW_BINARY +
-         "\"'; echo EXIT=$? > status; echo AFTER-RUN; exec sleep 60";
-}
-
-std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
-  return text;
-}
-
-std::string status_of(const fs::path& folder) {
-  return trimmed(program_fixture::read_file(folder / "status"));
-}
-
-bool wait_for_status(const fs::path& folder) {
-  return TmuxPane::wait_until(
-      [&] { return fs::exists(folder / "status") && !status_of(folder).empty(); });
-}
+// The pane of these runs has 43 rows, one short of the graphics screen's
+// character rendering.
+constexpr int kPaneRows = 43;
 
 // The shell's main screen is back: both markers show, nothing of the program.
 void expect_main_screen(const TmuxPane& pane) {
   EXPECT_FALSE(pane.alternate_screen_on());
   std::vector<std::string> rows;
-  ASSERT_TRUE(TmuxPane::wait_until([&] {
+  ASSERT_TRUE(wait_until([&] {
     rows = pane.capture();
     return !rows.empty() && std::find(rows.begin(), rows.end(), "AFTER-RUN") != rows.end();
   }));
@@ -206,7 +91,7 @@ TEST(TerminalRun, ScreensOnTheWayThenTheRestTypedAhead) {
   if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   ScratchFolder scratch;
   const fs::path folder = write_tile(scratch.path);
-  TmuxPane pane(folder, program_command());
+  TmuxPane pane(folder, program_command(), kPaneRows);
 
   ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
   std::vector<std::string> rows = pane.capture();
@@ -250,7 +135,7 @@ TEST(TerminalRun, WholeRunTypedAheadInOneGo) {
   if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   ScratchFolder scratch;
   const fs::path folder = write_tile(scratch.path);
-  TmuxPane pane(folder, program_command());
+  TmuxPane pane(folder, program_command(), kPaneRows);
   pane.send({"Enter", "Space", "Enter", "30", "Enter", "Enter", "Space", "Space", "Space", "Space",
              "Space", "Space", "Space", "Enter"});
   ASSERT_TRUE(wait_for_status(folder)) << "the program did not end";
@@ -271,12 +156,12 @@ TEST(TerminalRun, SignalsEndTheProgramAndRestoreTheTerminal) {
     SCOPED_TRACE(signal_case.name);
     ScratchFolder scratch;
     const fs::path folder = write_tile(scratch.path);
-    TmuxPane pane(folder, program_command());
+    TmuxPane pane(folder, program_command(), kPaneRows);
     ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
     if (signal_case.by_ctrl_c) {
       pane.send({"C-c"});
     } else {
-      const pid_t pid = std::atoi(trimmed(program_fixture::read_file(folder / "pid")).c_str());
+      const pid_t pid = tmux_pane::program_pid(folder);
       ASSERT_GT(pid, 0);
       kill(pid, SIGTERM);
     }

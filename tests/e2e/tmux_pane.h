@@ -1,9 +1,9 @@
 #pragma once
-// The built program in a tmux pane of its own for the robustness tests: one tmux
-// server per pane on a socket of its own, killed when the pane goes out of scope
-// (also when a test fails half-way), every tmux command bounded in time, every
-// wait bounded. No pipe is ever shared with the tmux server: a command that may
-// start the server gets /dev/null for its output.
+// The built program in a tmux pane of its own for the real-terminal tests: one
+// tmux server per pane on a socket of its own, killed when the pane goes out of
+// scope (also when a test fails half-way), every tmux command bounded in time,
+// every wait bounded. No pipe is ever shared with the tmux server: a command
+// that may start the server gets /dev/null for its output.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@
 
 #include "e2e/program_fixture.h"
 
-namespace robust_tmux {
+namespace tmux_pane {
 
 namespace fs = std::filesystem;
 
@@ -90,19 +90,19 @@ bool wait_until(Condition condition) {
 }
 
 // One tmux server of our own with one session running a shell command, in a
-// pane of 80x44 without a status line: room for the whole graphics screen,
-// whose character rendering has 44 rows.
+// pane of 80 columns without a status line, 44 rows unless told otherwise: room
+// for the whole graphics screen, whose character rendering has 44 rows.
 struct TmuxPane {
   std::string socket;
   std::string socket_path;  // removed with the server
 
-  TmuxPane(const fs::path& folder, const std::string& shell_command) {
+  TmuxPane(const fs::path& folder, const std::string& shell_command, int rows = 44) {
     static int sessions = 0;
-    socket = "dcw2dmf-robust-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+    socket = "dcw2dmf-pane-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
     const std::vector<std::string> options = {"set-option", "-g", "status", "off"};
-    const std::vector<std::string> session = {"new-session", "-d", "-s", "run", "-x",
-                                              "80",          "-y", "44", "-c",  folder.string(),
-                                              shell_command};
+    const std::vector<std::string> session = {
+        "new-session",   "-d",         "-s", "run", "-x", "80", "-y", std::to_string(rows), "-c",
+        folder.string(), shell_command};
     std::vector<std::string> command = {"tmux",      "-L",           socket, "-f",
                                         "/dev/null", "start-server", ";"};
     command.insert(command.end(), options.begin(), options.end());
@@ -217,4 +217,4 @@ inline bool cooked_mode(const fs::path& folder) {
   return true;
 }
 
-}  // namespace robust_tmux
+}  // namespace tmux_pane
