@@ -30,24 +30,6 @@ constexpr int kCells = 15;
 const std::string kEndMarker = "   0,  -1";
 const std::string kHeading = "0, DCW Gazetter labels";
 
-std::string nul(size_t count) {
-  return std::string(count, '\0');
-}
-
-CalendarClock pinned_clock() {
-  CalendarClock clock;
-  clock.pinned = true;
-  clock.pinned_date = "12-23-2026";
-  clock.pinned_time = "09:53:07";
-  return clock;
-}
-
-std::string screen_row(const std::string& text) {
-  std::string row = text;
-  row.resize(kScreenColumns, ' ');
-  return row;
-}
-
 // One run of the program: the console, the settings and the polyline state that
 // every source map converted in it shares.
 struct ProgramRun {

@@ -11,21 +11,9 @@
 namespace {
 
 using source_map_bytes::crlf_lines;
+using source_map_bytes::pinned_clock;
 using source_map_bytes::ScratchFolder;
-
-CalendarClock pinned_clock() {
-  CalendarClock clock;
-  clock.pinned = true;
-  clock.pinned_date = "12-23-2026";
-  clock.pinned_time = "09:53:07";
-  return clock;
-}
-
-std::string screen_row(const std::string& text) {
-  std::string row = text;
-  row.resize(kScreenColumns, ' ');
-  return row;
-}
+using source_map_bytes::screen_row;
 
 // Head line (the entry text, then zone gaps before the date and the time), the
 // column heading and one line per cell; a total of six digits grows its field.

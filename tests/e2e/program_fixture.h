@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the whole-program tests: a scratch folder made the current folder,
 // small source map files written byte by byte, keys typed ahead with a count of
-// the key waits they feed, and whole-file reads.
+// the key waits they feed, and whole-file and first-lines reads.
 #include <unistd.h>
 
 #include <cstdint>
@@ -130,6 +130,13 @@ inline std::string crlf_lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+// The first count lines of a text file, each with its CR LF.
+inline std::string first_lines(const std::string& text, int count) {
+  size_t end = 0;
+  for (int line = 0; line < count; ++line) end = text.find("\r\n", end) + 2;
+  return text.substr(0, end);
 }
 
 // Keys typed ahead into a headless console. Every key feeds one key wait, so the

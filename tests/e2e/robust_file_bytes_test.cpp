@@ -31,11 +31,7 @@ TEST(RobustTerminal, EscapeBytesInTheHeaderShowAsGlyphs) {
   program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", program_fixture::tile_bytes(tile));
   TmuxPane pane(scratch.path, tmux_pane::program_command());
 
-  ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
-  pane.send({"Enter", "Space", "Enter", "50", "Enter"});
-  ASSERT_TRUE(pane.wait_for_row(2, "USE ARROW KEYS THEN ENTER TO SELECT A MAP FILE"));
-  pane.send({"Enter"});
-  ASSERT_TRUE(pane.wait_for_row(12, "Hit any key to continue"));
+  ASSERT_NO_FATAL_FAILURE(tmux_pane::reach_summary(pane, "50"));
   const std::vector<std::string> rows = pane.settled_capture();
   const std::vector<std::string> expected = {
       "",
@@ -82,11 +78,7 @@ TEST(RobustTerminal, SourceMapCutShortAtACellWait) {
   const std::filesystem::path map_path = scratch.path / "ABCDEFGH.MAP";
   program_fixture::write_file(map_path, whole);
   TmuxPane pane(scratch.path, tmux_pane::program_command());
-  ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
-  pane.send({"Enter", "Space", "Enter", "50", "Enter"});
-  ASSERT_TRUE(pane.wait_for_row(2, "USE ARROW KEYS THEN ENTER TO SELECT A MAP FILE"));
-  pane.send({"Enter"});
-  ASSERT_TRUE(pane.wait_for_row(12, "Hit any key to continue"));
+  ASSERT_NO_FATAL_FAILURE(tmux_pane::reach_summary(pane, "50"));
   pane.send({"Space"});
   ASSERT_TRUE(tmux_pane::wait_until([&] {
     const std::vector<std::string> rows = pane.capture();

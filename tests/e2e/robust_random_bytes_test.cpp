@@ -23,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using program_fixture::first_lines;
 using program_fixture::ScratchFolder;
 using tmux_pane::TmuxPane;
 
@@ -109,12 +110,6 @@ void expect_feature_screen(const std::vector<std::string>& rows) {
     EXPECT_TRUE(row.substr(0, 3) == "{Y}" || row.substr(0, 3) == "{N}") << row;
     EXPECT_EQ(row.substr(3), kDescriptions[index]);
   }
-}
-
-std::string first_lines(const std::string& text, int count) {
-  size_t end = 0;
-  for (int line = 0; line < count; ++line) end = text.find("\r\n", end) + 2;
-  return text.substr(0, end);
 }
 
 TEST(RobustTerminal, RandomBytesIntoTheFeatureScreenAndThePicker) {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -173,6 +175,16 @@ struct TmuxPane {
     return rows;
   }
 };
+
+// From the folder prompt to the header summary of the first listed source map:
+// the current folder, the feature screen as it stands, the radius, the pick.
+inline void reach_summary(const TmuxPane& pane, const std::string& radius) {
+  ASSERT_TRUE(pane.wait_for_row(4, "default is current directory?"));
+  pane.send({"Enter", "Space", "Enter", radius, "Enter"});
+  ASSERT_TRUE(pane.wait_for_row(2, "USE ARROW KEYS THEN ENTER TO SELECT A MAP FILE"));
+  pane.send({"Enter"});
+  ASSERT_TRUE(pane.wait_for_row(12, "Hit any key to continue"));
+}
 
 // The program between two marker lines of the shell; afterwards the terminal's
 // settings (stty -a) and then the exit status, each in a file of the folder.

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using program_fixture::crlf_lines;
+using program_fixture::first_lines;
 using program_fixture::KeyScript;
 using program_fixture::padded;
 using program_fixture::ScratchFolder;
@@ -33,13 +34,6 @@ const std::string kStale = "left by an earlier run\r\n";
 
 std::string road_tile_bytes() {
   return program_fixture::tile_bytes(program_fixture::road_and_town_tile());
-}
-
-// The first count lines of a text file, each with its CR LF.
-std::string first_lines(const std::string& text, int count) {
-  size_t end = 0;
-  for (int line = 0; line < count; ++line) end = text.find("\r\n", end) + 2;
-  return text.substr(0, end);
 }
 
 enum class Obstacle { folder, read_only_file, full_disk };
@@ -218,12 +212,8 @@ const std::vector<std::string> kSouthCellB = {"-86.6667,",  " 125.0000,", "  840
                                               "0,Reservd",  "*DEFGHba.",  "   0,  -1"};
 
 TEST(OverflowFaults, CellSpanningThePoleEndsTheRunAfterTheCellsBeforeIt) {
-  ScratchFolder scratch;
-  program_fixture::write_file("ABCDEFGH.MAP", program_fixture::tile_bytes(south_pole_tile()));
-  Console console = make_console();
-  KeyScript keys{console};
-  set_up(keys).type("\r").type(" ").type("  ").type(" ");
-  const WholeRun run = run_typed_ahead(console);
+  const WholeRun run =
+      whole_run::convert_until_fault(program_fixture::tile_bytes(south_pole_tile()), 2);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.keys_left, 0u);
   const ScreenSnapshot& shown = run.snapshots.back();
@@ -245,14 +235,9 @@ TEST(OverflowFaults, CellSpanningThePoleEndsTheRunAfterTheCellsBeforeIt) {
 // Near the pole a cell is so wide that a point far east in it has a target x
 // beyond 16 bits: the second point of a polyline is written untested.
 TEST(OverflowFaults, PointBeyondSixteenBitsEndsTheRunInTheCellBeingWritten) {
-  ScratchFolder scratch;
   program_fixture::Tile tile = south_pole_tile();
   tile.points = {{0xFF, 1990000, 6370000}, {10, 3980000, 6370000}};
-  program_fixture::write_file("ABCDEFGH.MAP", program_fixture::tile_bytes(tile));
-  Console console = make_console();
-  KeyScript keys{console};
-  set_up(keys).type("\r").type(" ").type(" ").type(" ");
-  const WholeRun run = run_typed_ahead(console);
+  const WholeRun run = whole_run::convert_until_fault(program_fixture::tile_bytes(tile), 1);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.keys_left, 0u);
   const ScreenSnapshot& shown = run.snapshots.back();

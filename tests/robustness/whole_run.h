@@ -78,6 +78,20 @@ inline WholeRun convert_whole_tile(const std::string& map_bytes, int cells) {
   return run_typed_ahead(console);
 }
 
+// A run of the tile (as ABCDEFGH.MAP) at the radius 50 in a scratch folder of
+// its own that ends in a run-time error: the keys up to the picker, the pick,
+// the summary's key, a key for each cell whose wait comes before the error, and
+// the error display's key.
+inline WholeRun convert_until_fault(const std::string& map_bytes, int cells_before_fault) {
+  program_fixture::ScratchFolder scratch;
+  program_fixture::write_file("ABCDEFGH.MAP", map_bytes);
+  Console console = make_console();
+  KeyScript keys{console};
+  set_up(keys).type("\r").type(" ");
+  keys.type(std::string(static_cast<size_t>(cells_before_fault), ' ')).type(" ");
+  return run_typed_ahead(console);
+}
+
 // The run-time error display: the message row with its module and location,
 // an empty row, and the row that asks for a key with the cursor after it.
 inline void expect_error_display(const ScreenSnapshot& shown, const std::string& message,

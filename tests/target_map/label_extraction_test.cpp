@@ -11,20 +11,11 @@
 namespace {
 
 using namespace source_map_bytes;
-using pass_run::at;
-using pass_run::CellOutput;
-using pass_run::kLeft;
-using pass_run::kTop;
-using pass_run::PassRun;
-using pass_run::test_cell;
+using namespace pass_run;
 
 const RawPoint kOutside = at(-10000, 1000);
 const std::string kEndMarker = "   0,  -1";
 const std::string kHeading = "0, DCW Gazetter labels";
-
-std::string nul(size_t count) {
-  return std::string(count, '\0');
-}
 
 // A source map without point records: its labels start at offset 256.
 std::string map_with_labels(int32_t label_count, const std::string& records) {

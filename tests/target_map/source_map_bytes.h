@@ -1,7 +1,9 @@
 #pragma once
 // Small source map files composed byte by byte for the extraction and conversion
-// tests, and a scratch folder that is the current folder while it lives (target
-// map files and the processing log are written into the current folder).
+// tests, a scratch folder that is the current folder while it lives (target map
+// files and the processing log are written into the current folder), and what
+// those tests share besides: a clock pinned to one date and time, and screen rows
+// padded to the screen's width.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +15,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/calendar_clock.h"
+#include "ui/console/console.h"
 
 namespace source_map_bytes {
 
@@ -134,6 +139,27 @@ inline std::string crlf_lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+// Zero bytes, as a written line carries them from a label text or a name.
+inline std::string nul(size_t count) {
+  return std::string(count, '\0');
+}
+
+// The clock of the processing log's head line, always at the same moment.
+inline CalendarClock pinned_clock() {
+  CalendarClock clock;
+  clock.pinned = true;
+  clock.pinned_date = "12-23-2026";
+  clock.pinned_time = "09:53:07";
+  return clock;
+}
+
+// A text screen row as the console model holds it: padded with blanks.
+inline std::string screen_row(const std::string& text) {
+  std::string row = text;
+  row.resize(kScreenColumns, ' ');
+  return row;
 }
 
 }  // namespace source_map_bytes

@@ -1,28 +1,18 @@
 #include "target_map/target_header.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/text_file.h"
+#include "target_map/source_map_bytes.h"
 
 namespace {
 
-// A fresh folder for the files of one test, removed with everything in it.
-struct TemporaryFolder {
-  std::filesystem::path path;
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "header-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TemporaryFolder() { std::filesystem::remove_all(path); }
-};
-
 std::string written_header(const std::string& base_name) {
   const GridCell cell = plan_cell(plan_row(1620000, 30, 1), 1980000, 30, base_name, 1);
-  const TemporaryFolder folder;
+  const source_map_bytes::ScratchFolder folder;
   const std::string name = (folder.path / cell.target_file_name).string();
   {
     TextFile file = create_text_file(name);

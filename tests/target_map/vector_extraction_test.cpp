@@ -11,12 +11,7 @@
 namespace {
 
 using namespace source_map_bytes;
-using pass_run::at;
-using pass_run::CellOutput;
-using pass_run::kLeft;
-using pass_run::kTop;
-using pass_run::PassRun;
-using pass_run::test_cell;
+using namespace pass_run;
 
 const RawPoint kOut1 = at(-10000, 1000);
 const RawPoint kOut2 = at(-5000, 1000);
