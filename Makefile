@@ -7,22 +7,25 @@ RELEASE := build/release
 SANITIZE := build/asan
 DEMO := build/demo
 
-.PHONY: all build build-asan run test test-release test-asan bench clean
+.PHONY: all configure build build-asan run test test-release test-asan bench clean
 
 all: build
 
-build:
+configure:
 	@test -f $(RELEASE)/build.ninja || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(RELEASE) -j $(JOBS)
 
 build-asan:
 	@test -f $(SANITIZE)/build.ninja || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDCW_SANITIZE=ON -DDCW_BENCH=OFF
 	cmake --build $(SANITIZE) -j $(JOBS)
 
-run: build
-	@if [ -x $(RELEASE)/make_demo_tiles ] && [ ! -f $(DEMO)/.made ]; then \
+# Builds only the program and the demo tile generator, so the first start is quick.
+run: configure
+	cmake --build $(RELEASE) -j $(JOBS) --target dcw2dmf make_demo_tiles
+	@if [ ! -f $(DEMO)/.made ]; then \
 	  mkdir -p $(DEMO) && $(RELEASE)/make_demo_tiles $(DEMO) && touch $(DEMO)/.made; fi
-	@mkdir -p $(DEMO)
 	cd $(DEMO) && ../release/dcw2dmf
 
 test-release: build
