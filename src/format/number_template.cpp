@@ -38,7 +38,11 @@ void append_literal(std::string& out, const TemplatePlan& plan, std::size_t begi
 // for no current field, so that the next item starts the template again.
 void append_template(std::string& out, std::string_view tmpl, std::span<const Item> items) {
   if (items.empty()) return;
-  const TemplatePlan& plan = template_plan(tmpl);
+  append_planned_template(out, template_plan(tmpl), items);
+}
+
+void append_planned_template(std::string& out, const TemplatePlan& plan,
+                             std::span<const Item> items) {
   const std::size_t count = plan.fields.size();
   std::size_t current = count;
   for (const Item& item : items) {
