@@ -23,25 +23,23 @@ constexpr std::string_view kPointTemplate = "#####_,#####";
 
 struct PointRecord {
   uint8_t flag = 0;
-  int32_t x = 0; // raw longitude
-  int32_t y = 0; // raw latitude
+  int32_t x = 0;  // raw longitude
+  int32_t y = 0;  // raw latitude
 };
 
 // One cell's pass over the point records.
 struct VectorScan {
-  const GridCell &cell;
-  SourceMapReader &reader;
-  TextSink &sink;
-  const ColourTable &colours;
-  Console &console;
-  PolylineState &state;
-  int64_t read_offset =
-      kFirstPointRecord; // never wraps, however large the count
+  const GridCell& cell;
+  SourceMapReader& reader;
+  TextSink& sink;
+  const ColourTable& colours;
+  Console& console;
+  PolylineState& state;
+  int64_t read_offset = kFirstPointRecord;  // never wraps, however large the count
   int64_t end_offset = 0;
   VectorResult result{};
-  std::string line{}; // reused for every formatted line
-  TemplatePlan point_plan =
-      template_plan(kPointTemplate); // scanned once per pass
+  std::string line{};                                       // reused for every formatted line
+  TemplatePlan point_plan = template_plan(kPointTemplate);  // scanned once per pass
 };
 
 // The end of the point area, 256 + 10 P in 32-bit arithmetic read as signed: a
@@ -54,13 +52,13 @@ int64_t point_area_end(int32_t point_count) {
 // Every cell's scan starts where the header read left the reader: at the first
 // point record, with the end state that read gave. A source map without point
 // records thus hands every cell's label and trailing passes the same start.
-void rewind_to_point_records(SourceMapReader &reader) {
+void rewind_to_point_records(SourceMapReader& reader) {
   check_source_map_size(reader);
   reader.position = kFirstPointRecord;
   reader.end = reader.file_size < kFirstPointRecord;
 }
 
-void decode_point_record(const uint8_t *bytes, PointRecord &record) {
+void decode_point_record(const uint8_t* bytes, PointRecord& record) {
   record.flag = bytes[0];
   record.x = decode_be32(bytes + 2);
   record.y = decode_be32(bytes + 6);
@@ -68,10 +66,9 @@ void decode_point_record(const uint8_t *bytes, PointRecord &record) {
 
 // Reads the record at the read offset, in place when the reader's window holds
 // it whole (no copy to read back), else through read_at.
-void read_point_record(VectorScan &scan, PointRecord &record) {
-  const uint8_t *in_window = nullptr;
-  if (window_from(scan.reader, scan.read_offset, in_window) >=
-      kPointRecordSize) {
+void read_point_record(VectorScan& scan, PointRecord& record) {
+  const uint8_t* in_window = nullptr;
+  if (window_from(scan.reader, scan.read_offset, in_window) >= kPointRecordSize) {
     decode_point_record(in_window, record);
     mark_read_through(scan.reader, scan.read_offset + kPointRecordSize);
   } else {
@@ -82,25 +79,24 @@ void read_point_record(VectorScan &scan, PointRecord &record) {
   scan.read_offset += kPointRecordSize;
 }
 
-void add_point_lines(VectorScan &scan, uint32_t count) {
-  const uint32_t total =
-      static_cast<uint32_t>(scan.result.point_line_count) + count;
+void add_point_lines(VectorScan& scan, uint32_t count) {
+  const uint32_t total = static_cast<uint32_t>(scan.result.point_line_count) + count;
   scan.result.point_line_count = static_cast<int32_t>(total);
 }
 
-void format_point_line(VectorScan &scan, TargetPoint point) {
+void format_point_line(VectorScan& scan, TargetPoint point) {
   const std::array<Item, 2> items{item_int16(point.x), item_int16(point.y)};
   scan.line.clear();
   append_planned_template(scan.line, scan.point_plan, items);
 }
 
-void write_point_line(VectorScan &scan, TargetPoint point) {
+void write_point_line(VectorScan& scan, TargetPoint point) {
   format_point_line(scan, point);
   write_line(scan.sink, scan.line);
 }
 
 // The block marker line and the vector header line that open a vector block.
-void write_block_opening(VectorScan &scan) {
+void write_block_opening(VectorScan& scan) {
   write_line(scan.sink, kBlockMarkerLine);
   const std::array<Item, 2> items{item_int16(scan.state.current_colour),
                                   item_int16(scan.result.vector_number)};
@@ -112,14 +108,13 @@ void write_block_opening(VectorScan &scan) {
 // A flagged record and the feature record after it: a new polyline. Its block
 // is begun only when its first point lies in the cell and its feature is
 // converted; the second point is then written untested.
-void handle_start_record(VectorScan &scan, const PointRecord &first) {
-  PolylineState &state = scan.state;
+void handle_start_record(VectorScan& scan, const PointRecord& first) {
+  PolylineState& state = scan.state;
   state.in_cell = point_in_cell(scan.cell, first.x, first.y);
   PointRecord feature;
   read_point_record(scan, feature);
   state.current_colour = scan.colours[feature.flag & 0x0F];
-  if (!state.in_cell || state.current_colour == 0)
-    return;
+  if (!state.in_cell || state.current_colour == 0) return;
 
   const uint16_t number = static_cast<uint16_t>(scan.result.vector_number) + 1u;
   scan.result.vector_number = static_cast<int16_t>(number);
@@ -135,22 +130,18 @@ void handle_start_record(VectorScan &scan, const PointRecord &first) {
   add_point_lines(scan, 2);
 }
 
-bool continuation_is_kept(const VectorScan &scan, const PointRecord &point) {
-  const PolylineState &state = scan.state;
-  if (state.current_colour == 0)
-    return false;
-  if (!point_in_cell(scan.cell, point.x, point.y))
-    return false;
+bool continuation_is_kept(const VectorScan& scan, const PointRecord& point) {
+  const PolylineState& state = scan.state;
+  if (state.current_colour == 0) return false;
+  if (!point_in_cell(scan.cell, point.x, point.y)) return false;
   return point.x != state.comparison_x || point.y != state.comparison_y;
 }
 
-// A further point of the current polyline: the first one inside the cell since
-// the start record opens a block under the current vector number.
-void handle_continuation(VectorScan &scan, const PointRecord &point) {
-  if (!continuation_is_kept(scan, point))
-    return;
-  PolylineState &state = scan.state;
-  const TransformedPoint p = to_target_point(scan.cell, point.x, point.y);
+// A kept point of the current polyline: the first one inside the cell since the
+// start record opens a block under the current vector number.
+__attribute__((noinline)) void write_kept_point(VectorScan& scan, int32_t x, int32_t y) {
+  PolylineState& state = scan.state;
+  const TransformedPoint p = to_target_point(scan.cell, x, y);
   if (!state.in_cell) {
     preview_dot(scan.console, p.screen, state.current_colour);
     write_block_opening(scan);
@@ -162,55 +153,54 @@ void handle_continuation(VectorScan &scan, const PointRecord &point) {
   add_point_lines(scan, 1);
 }
 
-// Whether value lies from low to high (low <= high), in one unsigned
-// comparison.
+// A further point of the current polyline.
+void handle_continuation(VectorScan& scan, const PointRecord& point) {
+  if (continuation_is_kept(scan, point)) write_kept_point(scan, point.x, point.y);
+}
+
+// Whether value lies from low to high (low <= high), in one unsigned comparison.
 inline bool within(int32_t value, int32_t low, int32_t high) {
   return static_cast<uint32_t>(value) - static_cast<uint32_t>(low) <=
          static_cast<uint32_t>(high) - static_cast<uint32_t>(low);
 }
 
-// Handles, in place, the records at bytes that write nothing, up to the first
-// one that does (or that needs its follower from beyond the window):
+// Handles, in place, the records at bytes up to the first start record that
+// begins a block (or that needs its follower from beyond the window):
 // continuation records of a feature that is not converted or whose point is
-// outside the cell or equal to the comparison point, and start records whose
-// polyline begins no block. Returns how many records it handled. Most records
-// of a tile are of this kind in every cell, so this loop is the heart of the
-// scan. It is kept out of line, where it has the registers it needs for the
-// cell's bounds and state.
-__attribute__((noinline)) int64_t
-pass_quiet_records(VectorScan &scan, const uint8_t *bytes, int64_t count) {
+// outside the cell or equal to the comparison point write nothing, the other
+// continuation records are written where they are found, and start records whose
+// polyline begins no block only change the state. Returns how many records it
+// handled. Most records of a tile are passed here in every cell, so this loop is
+// the heart of the scan. It is kept out of line, where it has the registers it
+// needs for the cell's bounds and state.
+__attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uint8_t* bytes,
+                                                     int64_t count) {
   const int32_t left = scan.cell.left, right = scan.cell.right;
   const int32_t top = scan.cell.top, bottom = scan.cell.bottom;
   const int32_t comparison_x = scan.state.comparison_x;
   const int32_t comparison_y = scan.state.comparison_y;
   int16_t colour = scan.state.current_colour;
-  const uint8_t *record = bytes;
-  const uint8_t *const end = bytes + count * kPointRecordSize;
+  const uint8_t* record = bytes;
+  const uint8_t* const end = bytes + count * kPointRecordSize;
   for (; record < end; record += kPointRecordSize) {
     if (__builtin_expect(record[0] == kStartFlag, 0)) {
-      if (record + kPointRecordSize >= end)
-        break;
+      if (record + kPointRecordSize >= end) break;
       const bool inside = within(decode_be32(record + 2), left, right) &&
                           within(decode_be32(record + 6), top, bottom);
-      const int16_t feature_colour =
-          scan.colours[record[kPointRecordSize] & 0x0F];
-      if (inside && feature_colour != 0)
-        break;
+      const int16_t feature_colour = scan.colours[record[kPointRecordSize] & 0x0F];
+      if (inside && feature_colour != 0) break;
       scan.state.in_cell = inside;
       colour = feature_colour;
+      scan.state.current_colour = colour;  // the colour a kept point is drawn in
       record += kPointRecordSize;
       continue;
     }
-    if (colour == 0)
-      continue;
+    if (colour == 0) continue;
     const int32_t x = decode_be32(record + 2);
-    if (!within(x, left, right))
-      continue;
+    if (!within(x, left, right)) continue;
     const int32_t y = decode_be32(record + 6);
-    if (!within(y, top, bottom))
-      continue;
-    if (x != comparison_x || y != comparison_y)
-      break;
+    if (!within(y, top, bottom)) continue;
+    if (x != comparison_x || y != comparison_y) write_kept_point(scan, x, y);
   }
   scan.state.current_colour = colour;
   return (record - bytes) / kPointRecordSize;
@@ -219,30 +209,26 @@ pass_quiet_records(VectorScan &scan, const uint8_t *bytes, int64_t count) {
 // Passes over the quiet records that the reader's window holds, leaving the
 // reader as reading them one by one would. Stops before the first record that
 // needs handling, or at the window's end.
-void skip_quiet_records(VectorScan &scan) {
-  const uint8_t *bytes = nullptr;
+void skip_quiet_records(VectorScan& scan) {
+  const uint8_t* bytes = nullptr;
   const int64_t available = window_from(scan.reader, scan.read_offset, bytes);
   const int64_t wanted = scan.end_offset - scan.read_offset;
-  const int64_t count =
-      (available < wanted ? available : wanted) / kPointRecordSize;
+  const int64_t count = (available < wanted ? available : wanted) / kPointRecordSize;
   const int64_t passed = count > 0 ? pass_quiet_records(scan, bytes, count) : 0;
-  if (passed == 0)
-    return;
+  if (passed == 0) return;
   scan.read_offset += passed * kPointRecordSize;
   mark_read_through(scan.reader, scan.read_offset);
 }
 
 // Past the end of the file every record is all zeros: a continuation record at
-// raw point (0, 0). Such records either all change nothing, or (after the
-// first, which may open a block) each add the same point line. So they are
-// passed at once up to the last one, which is read as usual and leaves the
-// reader exactly as a record-by-record pass would.
-void pass_zero_records(VectorScan &scan) {
-  const int64_t last =
-      scan.read_offset + (scan.end_offset - 1 - scan.read_offset) /
-                             kPointRecordSize * kPointRecordSize;
-  if (last == scan.read_offset)
-    return;
+// raw point (0, 0). Such records either all change nothing, or (after the first,
+// which may open a block) each add the same point line. So they are passed at
+// once up to the last one, which is read as usual and leaves the reader exactly
+// as a record-by-record pass would.
+void pass_zero_records(VectorScan& scan) {
+  const int64_t last = scan.read_offset + (scan.end_offset - 1 - scan.read_offset) /
+                                              kPointRecordSize * kPointRecordSize;
+  if (last == scan.read_offset) return;
   const PointRecord zero{};
   if (!continuation_is_kept(scan, zero)) {
     scan.read_offset = last;
@@ -251,8 +237,7 @@ void pass_zero_records(VectorScan &scan) {
   PointRecord first_zero;
   read_point_record(scan, first_zero);
   handle_continuation(scan, first_zero);
-  if (scan.read_offset == last)
-    return;
+  if (scan.read_offset == last) return;
   const TransformedPoint p = to_target_point(scan.cell, 0, 0);
   preview_line_to(scan.console, p.screen, scan.state.current_colour);
   format_point_line(scan, p.target);
@@ -262,21 +247,18 @@ void pass_zero_records(VectorScan &scan) {
   }
 }
 
-} // namespace
+}  // namespace
 
-VectorResult extract_vectors(const GridCell &cell, SourceMapReader &reader,
-                             int32_t point_count, TextSink &sink,
-                             const ColourTable &colours, Console &console,
-                             PolylineState &state) {
+VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int32_t point_count,
+                             TextSink& sink, const ColourTable& colours, Console& console,
+                             PolylineState& state) {
   rewind_to_point_records(reader);
   VectorScan scan{cell, reader, sink, colours, console, state};
   scan.end_offset = point_area_end(point_count);
   while (scan.read_offset < scan.end_offset) {
-    if (scan.read_offset >= reader.file_size)
-      pass_zero_records(scan);
+    if (scan.read_offset >= reader.file_size) pass_zero_records(scan);
     skip_quiet_records(scan);
-    if (scan.read_offset >= scan.end_offset)
-      break;
+    if (scan.read_offset >= scan.end_offset) break;
     PointRecord record;
     read_point_record(scan, record);
     if (record.flag == kStartFlag) {
