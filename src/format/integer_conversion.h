@@ -7,18 +7,16 @@
 // Raises "Overflow"; kept out of line so the callers stay small.
 [[noreturn]] void raise_conversion_overflow();
 
-// Nearest integer with exact halves going to the even neighbour, independent of
-// the floating-point rounding mode. Below 2^52 the value's floor fits 64 bits and
-// value - floor is exact; from 2^52 on every double is already whole (NaN and
-// infinities pass through to the range check).
+// Nearest integer with exact halves going to the even neighbour. Adding 1.5 * 2^52
+// leaves no fraction bits, so the addition itself rounds the value to a whole
+// number, to nearest with halves to even (the rounding mode the program runs in
+// throughout; it never changes it); taking the constant away again is exact. That
+// holds below 2^51; a larger value comes back still far beyond every range
+// checked, NaN and infinities as they were. Two additions and no branches: the
+// fractions of coordinates fall anywhere.
 inline double round_half_even(double value) {
-  if (!(std::fabs(value) < 4503599627370496.0)) return value;
-  // Without branches: the fractions of coordinates fall anywhere.
-  int64_t whole = static_cast<int64_t>(value);  // toward zero
-  whole -= static_cast<double>(whole) > value;
-  const double fraction = value - static_cast<double>(whole);
-  whole += (fraction > 0.5) | ((fraction == 0.5) & ((whole & 1) != 0));
-  return static_cast<double>(whole);
+  constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
+  return (value + kRoundingShift) - kRoundingShift;
 }
 
 // Written so that NaN, which compares false both ways, is out of range too.

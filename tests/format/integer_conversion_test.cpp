@@ -55,7 +55,9 @@ TEST(IntegerConversion, OutOfRangeIsOverflow) {
     SCOPED_TRACE(value);
     EXPECT_EQ(fatal_message([=] { round_to_int16(value); }), kOverflow);
   }
-  for (const double value : {2147483647.5, -2147483648.6, kNaN, kInfinity}) {
+  // Far beyond the range, where halves no longer exist: 2^51 and up, both signs.
+  for (const double value : {2147483647.5, -2147483648.6, kNaN, kInfinity, 2251799813685248.5,
+                             4503599627370497.0, -6755399441055744.0, -1e300, 1e300}) {
     SCOPED_TRACE(value);
     EXPECT_EQ(fatal_message([=] { round_to_int32(value); }), kOverflow);
   }

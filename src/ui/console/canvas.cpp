@@ -33,26 +33,77 @@ void canvas_set_pixel(Console& console, int x, int y, int colour) {
   console.pen_y = y;
 }
 
-// A Bresenham line over the whole, unclipped line, so that the pixels drawn on
-// the canvas are the same wherever its ends lie; each pixel is clipped alone.
-void canvas_line_to(Console& console, int x, int y, int colour) {
-  const uint8_t value = colour_number(colour);
-  int64_t px = console.pen_x, py = console.pen_y;
+namespace {
+
+// A Bresenham line from (px, py) to (x, y), each pixel handed to plot: the usual
+// all-octant form, which tests both axes at every step. The pen moves one pixel
+// along the line's major axis every step and one along the other when the error
+// term says so; that choice is made without a branch, since it flips
+// unpredictably along a line.
+template <typename Plot>
+void trace_line(int64_t px, int64_t py, int64_t x, int64_t y, Plot plot) {
   const int64_t dx = std::llabs(x - px), dy = -std::llabs(y - py);
   const int64_t sx = px < x ? 1 : -1, sy = py < y ? 1 : -1;
   int64_t error = dx + dy;
-  for (;;) {
-    plot(console, px, py, value);
-    if (px == x && py == y) break;
-    const int64_t twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
+  if (dx >= -dy) {
+    for (int64_t step = 0; step <= dx; ++step) {
+      plot(px, py);
+      const bool minor = 2 * error <= dx;
+      error += dy + (minor ? dx : 0);
       px += sx;
+      py += minor ? sy : 0;
     }
-    if (twice <= dx) {
-      error += dx;
+  } else {
+    for (int64_t step = 0; step <= -dy; ++step) {
+      plot(px, py);
+      const bool minor = 2 * error >= dy;
+      error += dx + (minor ? dy : 0);
+      px += minor ? sx : 0;
       py += sy;
     }
+  }
+}
+
+// The same line when it lies wholly on the canvas. Along a line of major length
+// a and minor length b, the Bresenham pixel i stands floor((2 b i + a) / (2 a))
+// pixels off the major axis; that is taken from a 32.32 fixed-point sum, which
+// is exact here (the step is rounded up, and over at most 640 steps its error
+// stays far below the 1 / (2 a) by which a quotient that is not whole falls short
+// of the next whole number). The pixels do not depend on one another, so the
+// processor can draw several at once.
+void draw_line_on_canvas(uint8_t* pixels, int64_t px, int64_t py, int64_t x, int64_t y,
+                         uint8_t value) {
+  const int64_t dx = std::llabs(x - px), dy = std::llabs(y - py);
+  const int64_t x_step = px < x ? 1 : -1, y_step = py < y ? kCanvasWidth : -kCanvasWidth;
+  const bool x_major = dx >= dy;
+  const int64_t major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  const int64_t major_step = x_major ? x_step : y_step, minor_step = x_major ? y_step : x_step;
+  constexpr int kFractionBits = 32;
+  const uint64_t increment =
+      major == 0 ? 0
+                 : ((static_cast<uint64_t>(minor) << kFractionBits) + static_cast<uint64_t>(major) -
+                    1) / static_cast<uint64_t>(major);
+  uint64_t offset = uint64_t{1} << (kFractionBits - 1);
+  uint8_t* const first = pixels + pixel_index(px, py);
+  for (int64_t step = 0; step <= major; ++step, offset += increment) {
+    first[step * major_step + static_cast<int64_t>(offset >> kFractionBits) * minor_step] = value;
+  }
+}
+
+}  // namespace
+
+// The whole, unclipped line is traced, so that the pixels drawn on the canvas are
+// the same wherever its ends lie; each pixel is clipped alone, unless both ends
+// (and so every pixel between) lie on the canvas.
+void canvas_line_to(Console& console, int x, int y, int colour) {
+  const uint8_t value = colour_number(colour);
+  uint8_t* const pixels = console.pixels.data();
+  if (on_canvas(console.pen_x, console.pen_y) && on_canvas(x, y)) {
+    draw_line_on_canvas(pixels, console.pen_x, console.pen_y, x, y, value);
+  } else {
+    trace_line(console.pen_x, console.pen_y, x, y, [=](int64_t px, int64_t py) {
+      if (on_canvas(px, py)) pixels[pixel_index(px, py)] = value;
+    });
   }
   console.pen_x = x;
   console.pen_y = y;

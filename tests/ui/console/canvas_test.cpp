@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -23,6 +25,17 @@ Points lit_pixels(const Console& console) {
   for (int y = 0; y < kCanvasHeight; ++y) {
     for (int x = 0; x < kCanvasWidth; ++x) {
       if (canvas_pixel(console, x, y) != 0) points.insert({x, y});
+    }
+  }
+  return points;
+}
+
+// Every lit pixel within reach of (x, y).
+Points lit_pixels_near(const Console& console, int x, int y, int reach) {
+  Points points;
+  for (int py = y - reach; py <= y + reach; ++py) {
+    for (int px = x - reach; px <= x + reach; ++px) {
+      if (canvas_pixel(console, px, py) != 0) points.insert({px, py});
     }
   }
   return points;
@@ -86,6 +99,52 @@ TEST(Canvas, ClippedLinesKeepThePixelsOfTheWholeLine) {
       if (x - 100 >= 0) shifted.insert({x - 100, y});
     }
     EXPECT_EQ(lit_pixels(clipped), shifted) << dx << "," << dy;
+  }
+}
+
+// The pixels on the canvas of the all-octant Bresenham line, which tests both
+// axes at every step.
+Points reference_line(int x1, int y1, int x2, int y2) {
+  Points points;
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    if (x1 >= 0 && x1 < kCanvasWidth && y1 >= 0 && y1 < kCanvasHeight) points.insert({x1, y1});
+    if (x1 == x2 && y1 == y2) return points;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x1 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y1 += sy;
+    }
+  }
+}
+
+// Every slope, from the middle of the canvas and from beside a corner (where
+// most lines are cut off), then long lines across the whole canvas.
+TEST(Canvas, LinesOfEverySlopeAreTheAllOctantBresenhamLines) {
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 170}, {5, 344}}) {
+    for (int dx = -40; dx <= 40; ++dx) {
+      for (int dy = -40; dy <= 40; ++dy) {
+        Console console = black_canvas();
+        draw_line(console, x, y, x + dx, y + dy, 2);
+        ASSERT_EQ(lit_pixels_near(console, x, y, 40), reference_line(x, y, x + dx, y + dy))
+            << x << "," << y << " by " << dx << "," << dy;
+      }
+    }
+  }
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> across(0, kCanvasWidth - 1), down(0, kCanvasHeight - 1);
+  for (int line = 0; line < 200; ++line) {
+    const int x1 = across(random), y1 = down(random), x2 = across(random), y2 = down(random);
+    Console console = black_canvas();
+    draw_line(console, x1, y1, x2, y2, 2);
+    ASSERT_EQ(lit_pixels(console), reference_line(x1, y1, x2, y2))
+        << x1 << "," << y1 << " to " << x2 << "," << y2;
   }
 }
 
