@@ -29,7 +29,7 @@ void append_item(std::string& out, const TemplateField& field, const Item& item)
 
 void append_literal(std::string& out, const TemplatePlan& plan, std::size_t begin,
                     std::size_t length) {
-  out.append(plan.literals, begin, length);
+  if (length > 0) out.append(plan.literals.data() + begin, length);
 }
 
 }  // namespace

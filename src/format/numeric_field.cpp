@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -75,31 +77,67 @@ void append_number(std::string& out, const NumericField& field, DigitForm form) 
   append_digits(out, form, n, field);
 }
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "texts are built in little-endian words");
+constexpr uint64_t kEightBlanks = 0x2020202020202020u;
+
+// The text of an integer in a field of up to 8 positions, built in one 64-bit
+// word (its first character in the lowest byte) and stored at once: the digits
+// stored one by one and read back wider, as appending them does, would keep the
+// processor waiting. Returns false, writing nothing, when the text does not fit
+// the field.
+bool append_short_integer(std::string& out, int positions, bool negative, uint32_t magnitude) {
+  uint64_t text = 0;
+  int length = 0;
+  do {
+    text = (text << 8) | static_cast<uint64_t>('0' + magnitude % 10u);
+    ++length;
+    magnitude /= 10u;
+  } while (magnitude != 0u);
+  if (negative) {
+    text = (text << 8) | uint64_t{'-'};
+    ++length;
+  }
+  if (length > positions) return false;
+  const int blanks = positions - length;
+  if (blanks > 0) text = (text << (8 * blanks)) | (kEightBlanks >> (8 * (8 - blanks)));
+  char bytes[8];
+  std::memcpy(bytes, &text, sizeof bytes);
+  out.append(bytes, static_cast<std::size_t>(positions));
+  return true;
+}
+
+}  // namespace
+
 void append_integer_number(std::string& out, const NumericField& field, int32_t value) {
   const bool negative = value < 0;
   uint32_t magnitude = static_cast<uint32_t>(value);
   if (negative) magnitude = 0u - magnitude;
-  // The digits, from the last; zero has none, its 0 is the one before the point.
-  char digits[10];
-  int n = 0;
-  for (; magnitude != 0u; magnitude /= 10u)
-    digits[9 - n++] = static_cast<char>('0' + magnitude % 10u);
+  if (field.integer_positions <= 8 && !field.point &&
+      append_short_integer(out, field.integer_positions, negative, magnitude))
+    return;
+  // The digits, from the last, at the end of a buffer wide enough for any field
+  // this path writes (24 positions and 4 more digits; the point and its decimals
+  // follow separately).
+  char text[40];
+  char* const end = text + sizeof text;
+  char* digit = end;
+  if (magnitude == 0u) *--digit = '0';
+  for (; magnitude != 0u; magnitude /= 10u) *--digit = static_cast<char>('0' + magnitude % 10u);
+  const int n = static_cast<int>(end - digit) - (value == 0 ? 1 : 0);
   const int over = n + (negative ? 1 : 0) - field.integer_positions;
   if (over > 4) {
     append_number(out, field, make_digit_form(value));
     return;
   }
-  // At most 24 + 4 characters: the field's width and the digits beyond it.
-  char text[32];
-  int length = 0;
-  if (over > 0) text[length++] = '%';
-  for (int blank = (n == 0 ? 1 : 0); blank < -over; ++blank) text[length++] = ' ';
-  if (negative) text[length++] = '-';
-  if (n == 0) text[length++] = '0';
-  for (int i = 10 - n; i < 10; ++i) text[length++] = digits[i];
+  if (negative) *--digit = '-';
+  char* const first = end - field.integer_positions - (over > 0 ? over : 0);
+  while (digit > first) *--digit = ' ';
+  if (over > 0) *--digit = '%';
+  out.append(digit, static_cast<std::size_t>(end - digit));
   if (field.point) {
-    text[length++] = '.';
-    for (int i = 0; i < field.decimals; ++i) text[length++] = '0';
+    out.push_back('.');
+    out.append(static_cast<std::size_t>(field.decimals), '0');
   }
-  out.append(text, static_cast<std::size_t>(length));
 }

@@ -30,7 +30,8 @@ void end_line(TextSink& sink) {
   sink.column = 0;
 }
 
+// The column the text reaches is not counted: the line end sets it back to 0.
 void write_line(TextSink& sink, std::string_view text) {
-  write_piece(sink, text);
+  write_bytes(*sink.file, text);
   end_line(sink);
 }

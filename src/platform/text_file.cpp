@@ -10,9 +10,6 @@
 
 namespace {
 
-// Bytes gathered before they go to the file in one write.
-constexpr std::size_t kBufferSize = 64 * 1024;
-
 bool is_full_disk(int error) {
   return error == ENOSPC || error == EDQUOT;
 }
@@ -82,14 +79,14 @@ TextFile create_text_file(const std::string& name) {
   TextFile file;
   file.fd = fd;
   file.name = name;
-  file.buffer.reserve(kBufferSize);
+  file.buffer.reserve(kTextFileBufferSize);
   return file;
 }
 
-void write_bytes(TextFile& file, std::string_view bytes) {
+void write_bytes_through(TextFile& file, std::string_view bytes) {
   if (file.fd < 0) raise_fatal(kPathFileAccessError);  // not open, or already closed
-  if (file.buffer.size() + bytes.size() > kBufferSize) flush_text_file(file);
-  if (bytes.size() >= kBufferSize) {
+  if (file.buffer.size() + bytes.size() > kTextFileBufferSize) flush_text_file(file);
+  if (bytes.size() >= kTextFileBufferSize) {
     if (!write_all(file.fd, bytes)) raise_fatal(kDiskFull);
     return;
   }

@@ -18,8 +18,21 @@ struct TextFile {
   ~TextFile();  // flushes what it can and closes, never throws
 };
 
+// Bytes gathered before they go to the file in one write.
+inline constexpr std::size_t kTextFileBufferSize = 64 * 1024;
+
 TextFile create_text_file(const std::string& name);
-void write_bytes(TextFile& file, std::string_view bytes);
+// write_bytes when the bytes do not simply join the buffer: the file is not
+// open, the buffer must be written out first, or the bytes are too many for it.
+void write_bytes_through(TextFile& file, std::string_view bytes);
+// Inline, since every line of a target map passes here.
+inline void write_bytes(TextFile& file, std::string_view bytes) {
+  if (file.fd >= 0 && file.buffer.size() + bytes.size() < kTextFileBufferSize) {
+    file.buffer.append(bytes);
+    return;
+  }
+  write_bytes_through(file, bytes);
+}
 void flush_text_file(TextFile& file);
 void close_text_file(TextFile& file);  // flush and close; raises "Disk full" on failure
 
