@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "format/digit_form.h"
+#include "format/numeric_field.h"
+#include "format/template_plan.h"
 #include "format_test_support.h"
 
 namespace {
@@ -113,6 +117,29 @@ TEST(NumberTemplate, ItemsAndFields) {
       // A point without "#" before it, and other characters, are literal text.
       {".## !$*", {item_int16(5)}, ".·5·!$*"},
   });
+}
+
+// Integers take a shorter way to their text than the digit form of other
+// numbers; in every field width, with and without decimals, the text is the same.
+TEST(NumberTemplate, IntegersAreWrittenAsTheirDigitFormIs) {
+  const std::vector<int32_t> values{0,      1,       -1,       9,          -9,        10,
+                                    -10,    99,      -99,      100,        999,       -999,
+                                    1000,   -9999,   12345,    -12345,     32767,     -32768,
+                                    999999, -999999, 12345678, -1234567,   99999999,  100000000,
+                                    -99999, 2000000000, std::numeric_limits<int32_t>::min(),
+                                    std::numeric_limits<int32_t>::max()};
+  for (const char* tmpl : {"#", "##", "###", "####", "#####", "######", "#######", "########",
+                           "#########", "###########", "##.#", "####.##", "#.###"}) {
+    const NumericField field = template_plan(tmpl).fields.front().numeric;
+    for (const int32_t value : values) {
+      SCOPED_TRACE(std::string(tmpl) + " " + std::to_string(value));
+      std::string digit_form_text = "|";
+      append_number(digit_form_text, field, make_digit_form(value));
+      std::string integer_text = "|";
+      append_integer_number(integer_text, field, value);
+      EXPECT_EQ(integer_text, digit_form_text);
+    }
+  }
 }
 
 TEST(NumberTemplate, TextFieldTakesBytesWhole) {
