@@ -66,24 +66,22 @@ void trace_line(int64_t px, int64_t py, int64_t x, int64_t y, Plot plot) {
 
 // The same line when it lies wholly on the canvas. Along a line of major length
 // a and minor length b, the Bresenham pixel i stands floor((2 b i + a) / (2 a))
-// pixels off the major axis; that is taken from a 32.32 fixed-point sum, which
-// is exact here (the step is rounded up, and over at most 640 steps its error
-// stays far below the 1 / (2 a) by which a quotient that is not whole falls short
-// of the next whole number). The pixels do not depend on one another, so the
-// processor can draw several at once.
+// pixels off the major axis; that is taken from a sum in 32-bit fixed point with
+// 21 fraction bits, which is exact here: the step is rounded up, and over at most
+// 640 steps its error (under 640 / 2^21) stays below the 1 / (2 a) by which a
+// quotient that is not whole falls short of the next whole number. The pixels do
+// not depend on one another, so the processor can draw several at once.
 void draw_line_on_canvas(uint8_t* pixels, int64_t px, int64_t py, int64_t x, int64_t y,
                          uint8_t value) {
   const int64_t dx = std::llabs(x - px), dy = std::llabs(y - py);
   const int64_t x_step = px < x ? 1 : -1, y_step = py < y ? kCanvasWidth : -kCanvasWidth;
   const bool x_major = dx >= dy;
-  const int64_t major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  const auto major = static_cast<uint32_t>(x_major ? dx : dy);
+  const auto minor = static_cast<uint32_t>(x_major ? dy : dx);
   const int64_t major_step = x_major ? x_step : y_step, minor_step = x_major ? y_step : x_step;
-  constexpr int kFractionBits = 32;
-  const uint64_t increment =
-      major == 0 ? 0
-                 : ((static_cast<uint64_t>(minor) << kFractionBits) + static_cast<uint64_t>(major) -
-                    1) / static_cast<uint64_t>(major);
-  uint64_t offset = uint64_t{1} << (kFractionBits - 1);
+  constexpr int kFractionBits = 21;
+  const uint32_t increment = major == 0 ? 0 : ((minor << kFractionBits) + major - 1) / major;
+  uint32_t offset = uint32_t{1} << (kFractionBits - 1);
   uint8_t* const first = pixels + pixel_index(px, py);
   for (int64_t step = 0; step <= major; ++step, offset += increment) {
     first[step * major_step + static_cast<int64_t>(offset >> kFractionBits) * minor_step] = value;

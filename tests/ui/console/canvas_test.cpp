@@ -137,6 +137,15 @@ TEST(Canvas, LinesOfEverySlopeAreTheAllOctantBresenhamLines) {
       }
     }
   }
+  // The longest lines, where the fixed-point sum would first go wrong.
+  std::vector<std::pair<int, int>> far_ends;
+  for (int y = 0; y < kCanvasHeight; y += 7) far_ends.push_back({kCanvasWidth - 1, y});
+  for (int x = 0; x < kCanvasHeight; x += 7) far_ends.push_back({x, kCanvasHeight - 1});
+  for (const auto& [x, y] : far_ends) {
+    Console console = black_canvas();
+    draw_line(console, 0, 0, x, y, 2);
+    ASSERT_EQ(lit_pixels(console), reference_line(0, 0, x, y)) << x << "," << y;
+  }
   std::mt19937 random(7);
   std::uniform_int_distribution<int> across(0, kCanvasWidth - 1), down(0, kCanvasHeight - 1);
   for (int line = 0; line < 200; ++line) {
