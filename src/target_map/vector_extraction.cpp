@@ -177,25 +177,30 @@ __attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uin
                                                      int64_t count) {
   const int32_t left = scan.cell.left, right = scan.cell.right;
   const int32_t top = scan.cell.top, bottom = scan.cell.bottom;
+  // A cell whose west edge lies east of its east edge (as a cell planned beyond a
+  // pole can) holds no point; `within` alone would take it to wrap around.
+  const bool holds_points = left <= right && top <= bottom;
   const int32_t comparison_x = scan.state.comparison_x;
   const int32_t comparison_y = scan.state.comparison_y;
   int16_t colour = scan.state.current_colour;
+  bool keeps_points = holds_points && colour != 0;
   const uint8_t* record = bytes;
   const uint8_t* const end = bytes + count * kPointRecordSize;
   for (; record < end; record += kPointRecordSize) {
     if (__builtin_expect(record[0] == kStartFlag, 0)) {
       if (record + kPointRecordSize >= end) break;
-      const bool inside = within(decode_be32(record + 2), left, right) &&
+      const bool inside = holds_points && within(decode_be32(record + 2), left, right) &&
                           within(decode_be32(record + 6), top, bottom);
       const int16_t feature_colour = scan.colours[record[kPointRecordSize] & 0x0F];
       if (inside && feature_colour != 0) break;
       scan.state.in_cell = inside;
       colour = feature_colour;
+      keeps_points = holds_points && colour != 0;
       scan.state.current_colour = colour;  // the colour a kept point is drawn in
       record += kPointRecordSize;
       continue;
     }
-    if (colour == 0) continue;
+    if (!keeps_points) continue;
     const int32_t x = decode_be32(record + 2);
     if (!within(x, left, right)) continue;
     const int32_t y = decode_be32(record + 6);

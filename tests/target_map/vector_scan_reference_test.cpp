@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "format/number_template.h"
 #include "grid/cell_transform.h"
@@ -115,9 +116,14 @@ TEST(VectorScanReference, BulkPassAgreesWithRecordByRecordReading) {
       random_points(random, records, last_second);
   run.open_map(file);
   PolylineState reference_state;
+  // The last cell's west edge lies east of its east edge (a cell of negative
+  // width, as beyond a pole): no point lies in it.
+  GridCell reversed = pass_run::test_cell();
+  std::swap(reversed.left, reversed.right);
   const GridCell cells[] = {pass_run::test_cell(), pass_run::test_cell(pass_run::kLeft + 64000),
                             pass_run::test_cell(pass_run::kLeft, pass_run::kTop + 35000),
-                            pass_run::test_cell(pass_run::kLeft - 30000, pass_run::kTop - 9000)};
+                            pass_run::test_cell(pass_run::kLeft - 30000, pass_run::kTop - 9000),
+                            reversed};
   for (const GridCell& cell : cells) {
     const std::string expected =
         reference_vectors(file, records + 7, cell, run.colours, reference_state);
