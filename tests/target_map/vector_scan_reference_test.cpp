@@ -81,14 +81,16 @@ std::string reference_vectors(const std::string& file, int32_t point_count, cons
   return text;
 }
 
-// Polylines wandering in and out of the test cell and its neighbours, with
-// repeated second points, unconverted features and odd flag bytes.
-std::string random_points(std::mt19937& random, int32_t records, RawPoint& last_second) {
+// Polylines of up to longest records wandering in and out of the test cell and
+// its neighbours, with repeated second points, unconverted features and odd flag
+// bytes.
+std::string random_points(std::mt19937& random, int32_t records, int longest,
+                          RawPoint& last_second) {
   std::string bytes;
   const uint8_t features[] = {3, 15, 0, 5, 3, 0x0F};
   int32_t written = 0;
   while (written < records) {
-    const int length = 1 + static_cast<int>(random() % 60);
+    const int length = 1 + static_cast<int>(random() % static_cast<unsigned>(longest));
     RawPoint at{pass_run::kLeft - 70000 + static_cast<int32_t>(random() % 200000),
                 pass_run::kTop - 40000 + static_cast<int32_t>(random() % 110000)};
     for (int i = 0; i < length && written < records; ++i, ++written) {
@@ -106,14 +108,15 @@ std::string random_points(std::mt19937& random, int32_t records, RawPoint& last_
   return bytes;
 }
 
-TEST(VectorScanReference, BulkPassAgreesWithRecordByRecordReading) {
+// Converts the cells one after another, the polyline state carried from cell to
+// cell, and holds each against the record-by-record reading.
+void expect_cells_agree(int32_t records, int longest) {
   std::mt19937 random(20261223);
   pass_run::PassRun run;
   RawPoint last_second;
-  const int32_t records = 60000;  // more than one read-ahead buffer
   const std::string file =
       source_map_bytes::header({pass_run::kLeft, pass_run::kTop, records + 7, 0}) +
-      random_points(random, records, last_second);
+      random_points(random, records, longest, last_second);
   run.open_map(file);
   PolylineState reference_state;
   // The last cell's west edge lies east of its east edge (a cell of negative
@@ -123,7 +126,7 @@ TEST(VectorScanReference, BulkPassAgreesWithRecordByRecordReading) {
   const GridCell cells[] = {pass_run::test_cell(), pass_run::test_cell(pass_run::kLeft + 64000),
                             pass_run::test_cell(pass_run::kLeft, pass_run::kTop + 35000),
                             pass_run::test_cell(pass_run::kLeft - 30000, pass_run::kTop - 9000),
-                            reversed};
+                            reversed, pass_run::test_cell()};
   for (const GridCell& cell : cells) {
     const std::string expected =
         reference_vectors(file, records + 7, cell, run.colours, reference_state);
@@ -132,6 +135,16 @@ TEST(VectorScanReference, BulkPassAgreesWithRecordByRecordReading) {
     EXPECT_EQ(run.state.in_cell, reference_state.in_cell);
     EXPECT_EQ(run.state.comparison_x, reference_state.comparison_x);
   }
+}
+
+TEST(VectorScanReference, BulkPassAgreesWithRecordByRecordReading) {
+  expect_cells_agree(60000, 60);  // more than one read-ahead buffer
+}
+
+// So many records that the groups passed over at once each join several short
+// polylines.
+TEST(VectorScanReference, GroupsOfSeveralPolylinesAgreeToo) {
+  expect_cells_agree(300000, 4);
 }
 
 }  // namespace
