@@ -4,11 +4,11 @@
 //   bare_decode     the large tile's point records decoded from memory and
 //                   bounds-tested against one cell;
 //   cell_scan       the same cell through the real passes (vectors, labels and
-//                   trailing records) into a target map file; ratio_to_bare = the
-//                   passes / bare, ratio_with_file = the same with creating and
-//                   closing the target map file;
+//                   trailing records) into a target map file; passes_ms = their
+//                   time, ratio_to_bare = the passes / bare, ratio_with_file = the
+//                   same with creating and closing the target map file;
 //                   "beyond" is a cell west of the tile, where the scan writes
-//                   nothing: the cost of reading and testing alone;
+//                   nothing: the cost of passing over the tile alone;
 //   present_*       one finished cell (the densest) turned into what the terminal
 //                   front end sends for it, per frame.
 #include <benchmark/benchmark.h>
@@ -137,6 +137,7 @@ void cell_scan(benchmark::State& state, const std::string& kind) {
   const double iterations = static_cast<double>(state.iterations());
   const double whole = seconds_since(start) / iterations;
   state.counters["point_lines"] = point_lines;
+  state.counters["passes_ms"] = passes_seconds / iterations * 1000.0;
   state.counters["ratio_to_bare"] = passes_seconds / iterations / bare_seconds()[kind];
   state.counters["ratio_with_file"] = whole / bare_seconds()[kind];
 }
