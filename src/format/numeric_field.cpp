@@ -1,8 +1,8 @@
 #include "format/numeric_field.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {

@@ -44,7 +44,7 @@ struct VectorScan {
   std::string line{};                                       // reused for every formatted line
   TemplatePlan point_plan = template_plan(kPointTemplate);  // scanned once per pass
   const std::vector<PointGroup>* groups = nullptr;          // of the source map's point records
-  std::size_t next_group = 0;  // the first group not yet passed
+  std::size_t next_group = 0;                               // the first group not yet passed
 };
 
 // The end of the point area, 256 + 10 P in 32-bit arithmetic read as signed: a

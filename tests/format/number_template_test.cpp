@@ -122,12 +122,12 @@ TEST(NumberTemplate, ItemsAndFields) {
 // Integers take a shorter way to their text than the digit form of other
 // numbers; in every field width, with and without decimals, the text is the same.
 TEST(NumberTemplate, IntegersAreWrittenAsTheirDigitFormIs) {
-  const std::vector<int32_t> values{0,      1,       -1,       9,          -9,        10,
-                                    -10,    99,      -99,      100,        999,       -999,
-                                    1000,   -9999,   12345,    -12345,     32767,     -32768,
-                                    999999, -999999, 12345678, -1234567,   99999999,  100000000,
-                                    -99999, 2000000000, std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max()};
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  const std::vector<int32_t> values{
+      0,      1,        -1,       9,        -9,        10,         -10,    99,     -99,    100,
+      999,    -999,     1000,     -9999,    12345,     -12345,     32767,  -32768, 999999, -999999,
+      -99999, 12345678, -1234567, 99999999, 100000000, 2000000000, kLeast, kMost};
   for (const char* tmpl : {"#", "##", "###", "####", "#####", "######", "#######", "########",
                            "#########", "###########", "##.#", "####.##", "#.###"}) {
     const NumericField field = template_plan(tmpl).fields.front().numeric;

@@ -123,10 +123,12 @@ void expect_cells_agree(int32_t records, int longest) {
   // width, as beyond a pole): no point lies in it.
   GridCell reversed = pass_run::test_cell();
   std::swap(reversed.left, reversed.right);
-  const GridCell cells[] = {pass_run::test_cell(), pass_run::test_cell(pass_run::kLeft + 64000),
+  const GridCell cells[] = {pass_run::test_cell(),
+                            pass_run::test_cell(pass_run::kLeft + 64000),
                             pass_run::test_cell(pass_run::kLeft, pass_run::kTop + 35000),
                             pass_run::test_cell(pass_run::kLeft - 30000, pass_run::kTop - 9000),
-                            reversed, pass_run::test_cell()};
+                            reversed,
+                            pass_run::test_cell()};
   for (const GridCell& cell : cells) {
     const std::string expected =
         reference_vectors(file, records + 7, cell, run.colours, reference_state);
