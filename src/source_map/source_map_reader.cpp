@@ -71,7 +71,6 @@ void take_from(SourceMapReader& to, SourceMapReader& from) {
   to.buffer_length = std::exchange(from.buffer_length, 0);
   to.position = std::exchange(from.position, 0);
   to.end = std::exchange(from.end, false);
-  to.point_groups = std::exchange(from.point_groups, PointGroups{});
 }
 
 // Fills the window with the file's bytes from offset on; fewer than a window's
@@ -167,7 +166,6 @@ void close_source_map(SourceMapReader& reader) {
   reader.fd = -1;
   reader.buffer_start = 0;
   reader.buffer_length = 0;
-  reader.point_groups = PointGroups{};
 }
 
 void check_source_map_size(SourceMapReader& reader) {

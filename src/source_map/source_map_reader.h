@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "source_map/point_groups.h"
-
 struct SourceMapReader {
   int fd = -1;  // -1 for a file that does not exist: reads as empty
   int64_t file_size = 0;
@@ -23,7 +21,6 @@ struct SourceMapReader {
   bool window_reaches_end = false;  // the window holds the file's last byte
   int64_t position = 0;             // offset just past the last byte read
   bool end = false;                 // the last read came up short
-  PointGroups point_groups;         // found by the first pass over the point records
 
   SourceMapReader() = default;
   SourceMapReader(const SourceMapReader&) = delete;

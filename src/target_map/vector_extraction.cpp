@@ -1,16 +1,13 @@
 #include "target_map/vector_extraction.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "format/number_template.h"
 #include "format/template_plan.h"
 #include "grid/cell_transform.h"
 #include "source_map/decode.h"
-#include "source_map/point_groups.h"
 #include "ui/preview.h"
 
 namespace {
@@ -43,8 +40,6 @@ struct VectorScan {
   VectorResult result{};
   std::string line{};                                       // reused for every formatted line
   TemplatePlan point_plan = template_plan(kPointTemplate);  // scanned once per pass
-  const std::vector<PointGroup>* groups = nullptr;          // of the source map's point records
-  std::size_t next_group = 0;                               // the first group not yet passed
 };
 
 // The end of the point area, 256 + 10 P in 32-bit arithmetic read as signed: a
@@ -61,38 +56,6 @@ void rewind_to_point_records(SourceMapReader& reader) {
   check_source_map_size(reader);
   reader.position = kFirstPointRecord;
   reader.end = reader.file_size < kFirstPointRecord;
-}
-
-// The groups of the source map's point records, found on its first pass (and
-// again should its size change) from the records its window holds.
-const std::vector<PointGroup>& point_groups_for(SourceMapReader& reader, int64_t end_offset) {
-  PointGroups& found = reader.point_groups;
-  if (found.found && found.file_size == reader.file_size && found.end_offset == end_offset)
-    return found.groups;
-  found = PointGroups{true, reader.file_size, end_offset, {}};
-  const uint8_t* bytes = nullptr;
-  const int64_t available = window_from(reader, kFirstPointRecord, bytes);
-  const int64_t count = std::min(available, end_offset - kFirstPointRecord) / kPointRecordSize;
-  if (count > 0) found.groups = find_point_groups(bytes, count);
-  return found.groups;
-}
-
-// The group whose first record is the start record of this number, if any. A
-// pass moves forward only, and so does its place among the groups.
-const PointGroup* group_starting_at(VectorScan& scan, int64_t number) {
-  const std::vector<PointGroup>& groups = *scan.groups;
-  while (scan.next_group < groups.size() && groups[scan.next_group].first < number)
-    ++scan.next_group;
-  if (scan.next_group < groups.size() && groups[scan.next_group].first == number)
-    return &groups[scan.next_group];
-  return nullptr;
-}
-
-// Whether no point of the group lies in the cell (a cell of negative width holds
-// none).
-bool group_misses_cell(const PointGroup& group, const GridCell& cell) {
-  return group.max_x < cell.left || group.min_x > cell.right || group.max_y < cell.top ||
-         group.min_y > cell.bottom || cell.left > cell.right || cell.top > cell.bottom;
 }
 
 void decode_point_record(const uint8_t* bytes, PointRecord& record) {
@@ -221,24 +184,10 @@ __attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uin
   const int32_t comparison_y = scan.state.comparison_y;
   int16_t colour = scan.state.current_colour;
   bool keeps_points = holds_points && colour != 0;
-  const int64_t first_number = (scan.read_offset - kFirstPointRecord) / kPointRecordSize;
   const uint8_t* record = bytes;
   const uint8_t* const end = bytes + count * kPointRecordSize;
   for (; record < end; record += kPointRecordSize) {
     if (__builtin_expect(record[0] == kStartFlag, 0)) {
-      const PointGroup* group =
-          group_starting_at(scan, first_number + (record - bytes) / kPointRecordSize);
-      if (group != nullptr && group_misses_cell(*group, scan.cell) &&
-          end - record >= int64_t{group->count} * kPointRecordSize) {
-        // No point of the group lies in the cell: every start record in it leaves
-        // its polyline outside the cell, and none of its points is kept.
-        scan.state.in_cell = false;
-        colour = scan.colours[group->last_feature_flag & 0x0F];
-        keeps_points = holds_points && colour != 0;
-        scan.state.current_colour = colour;
-        record += (int64_t{group->count} - 1) * kPointRecordSize;
-        continue;
-      }
       if (record + kPointRecordSize >= end) break;
       const bool inside = holds_points && within(decode_be32(record + 2), left, right) &&
                           within(decode_be32(record + 6), top, bottom);
@@ -311,7 +260,6 @@ VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int3
   rewind_to_point_records(reader);
   VectorScan scan{cell, reader, sink, colours, console, state};
   scan.end_offset = point_area_end(point_count);
-  scan.groups = &point_groups_for(reader, scan.end_offset);
   while (scan.read_offset < scan.end_offset) {
     if (scan.read_offset >= reader.file_size) pass_zero_records(scan);
     skip_quiet_records(scan);

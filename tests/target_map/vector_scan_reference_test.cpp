@@ -143,9 +143,9 @@ TEST(VectorScanReference, BulkPassAgreesWithRecordByRecordReading) {
   expect_cells_agree(60000, 60);  // more than one read-ahead buffer
 }
 
-// So many records that the groups passed over at once each join several short
-// polylines.
-TEST(VectorScanReference, GroupsOfSeveralPolylinesAgreeToo) {
+// A larger tile of short polylines: start records close together, some of them
+// begun by the feature record of the one before.
+TEST(VectorScanReference, ShortPolylinesAgreeToo) {
   expect_cells_agree(300000, 4);
 }
 
