@@ -93,10 +93,21 @@ ListingPattern pattern_of(const std::string& map_folder) {
   return ListingPattern{folder_text.substr(0, slash + 1), folder_text.substr(slash + 1)};
 }
 
+// Whether the name begins as the prefix says: its characters in any letter case,
+// "?" standing for any one character (or none, past the name's end) and "*" for
+// whatever follows, as in the system's own file name patterns.
+bool begins_as(std::string_view file_name, std::string_view prefix) {
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (prefix[i] == '*') return true;
+    if (prefix[i] == '?') continue;
+    if (i >= file_name.size() || lower_ascii(file_name[i]) != lower_ascii(prefix[i])) return false;
+  }
+  return true;
+}
+
 bool matches(std::string_view file_name, std::string_view prefix) {
   if (file_name.empty() || file_name[0] == '.') return false;
-  if (file_name.size() < prefix.size()) return false;
-  if (!equal_ignoring_case(file_name.substr(0, prefix.size()), prefix)) return false;
+  if (!begins_as(file_name, prefix)) return false;
   const std::size_t dot = file_name.rfind('.');
   return dot != std::string_view::npos && equal_ignoring_case(file_name.substr(dot + 1), "map");
 }

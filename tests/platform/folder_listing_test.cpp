@@ -59,6 +59,13 @@ TEST(ListMapFolder, LastPartOfTheFolderTextIsANamePrefix) {
       {folder.path + "/aB", {"AB2.MAP", "ab1.map"}},
       {folder.path + "/ab1", {"ab1.map"}},
       {folder.path + "/x", {}},
+      // Wildcards of the system's file name patterns.
+      {folder.path + "/a?", {"AB2.MAP", "ab1.map", "ac.map"}},
+      {folder.path + "/?b", {"AB2.MAP", "ab1.map"}},
+      {folder.path + "/a?2", {"AB2.MAP"}},
+      {folder.path + "/*", {"AB2.MAP", "ab1.map", "ac.map", "b.map"}},
+      {folder.path + "/a*1", {"AB2.MAP", "ab1.map", "ac.map"}},
+      {folder.path + "/b??", {"b.map"}},
       {dos_folder + "\\a", {"AB2.MAP", "ab1.map", "ac.map"}},
       {folder.path + "/missing/", {}},
   };
