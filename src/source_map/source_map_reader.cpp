@@ -49,6 +49,14 @@ bool map_window(SourceMapReader& reader, int64_t offset) {
   return true;
 }
 
+// Empties the read-ahead buffer, so that the next read takes the bytes from the
+// file as it is then.
+void forget_buffer(SourceMapReader& reader) {
+  reader.buffer_start = 0;
+  reader.buffer_length = 0;
+  reader.window_reaches_end = false;
+}
+
 void use_buffer(SourceMapReader& reader) {
   unmap_window(reader);
   reader.buffer.resize(static_cast<std::size_t>(kWindowSize));
@@ -61,6 +69,7 @@ void use_buffer(SourceMapReader& reader) {
 void take_from(SourceMapReader& to, SourceMapReader& from) {
   to.fd = std::exchange(from.fd, -1);
   to.file_size = std::exchange(from.file_size, 0);
+  to.size_at_open = std::exchange(from.size_at_open, 0);
   to.buffer = std::move(from.buffer);
   from.buffer.clear();
   to.mapping = std::exchange(from.mapping, nullptr);
@@ -155,6 +164,7 @@ SourceMapReader open_source_map(const std::string& path) {
   }
   reader.fd = fd;
   reader.file_size = static_cast<int64_t>(status.st_size);
+  reader.size_at_open = reader.file_size;
   if (!map_window(reader, 0)) use_buffer(reader);
   return reader;
 }
@@ -168,12 +178,20 @@ void close_source_map(SourceMapReader& reader) {
   reader.buffer_length = 0;
 }
 
-void check_source_map_size(SourceMapReader& reader) {
-  if (reader.mapping == nullptr) return;
+void prepare_source_map_pass(SourceMapReader& reader) {
+  if (reader.fd < 0) return;
   struct stat status {};
-  if (::fstat(reader.fd, &status) == 0 && status.st_size >= reader.file_size) return;
-  reader.file_size = status.st_size;
-  use_buffer(reader);
+  if (::fstat(reader.fd, &status) != 0) return;
+  const int64_t size = status.st_size;
+  if (reader.mapping == nullptr) {
+    reader.file_size = size;
+    forget_buffer(reader);
+    return;
+  }
+  if (size == reader.file_size) return;
+  const bool grew = size > reader.file_size;
+  reader.file_size = size;
+  if (!grew || !map_window(reader, reader.buffer_start)) use_buffer(reader);
 }
 
 void read_at_beyond_window(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t* buffer) {

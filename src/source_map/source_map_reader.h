@@ -11,7 +11,8 @@
 
 struct SourceMapReader {
   int fd = -1;  // -1 for a file that does not exist: reads as empty
-  int64_t file_size = 0;
+  int64_t file_size = 0;     // as the last pass found it
+  int64_t size_at_open = 0;  // as it was when the header was read
   std::vector<uint8_t> buffer;  // read-ahead buffer, when the file is not mapped
   void* mapping = nullptr;      // mapped part of the file, or none
   int64_t mapping_length = 0;
@@ -36,9 +37,11 @@ struct SourceMapReader {
 SourceMapReader open_source_map(const std::string& path);
 void close_source_map(SourceMapReader& reader);
 
-// Called before each pass: a file that shrank since it was mapped is read through
-// the buffer from then on, so that no byte beyond its new end is touched.
-void check_source_map_size(SourceMapReader& reader);
+// Called before each pass, so that every pass reads the file as it is then: its
+// size is taken again; a mapped file that grew is mapped again to take in its new
+// bytes, and one that shrank is read through the buffer from then on, so that no
+// byte beyond its new end is touched; a buffer read before is emptied.
+void prepare_source_map_pass(SourceMapReader& reader);
 
 // read_at for a read that the buffer window does not hold whole: refills the
 // window from the file as needed. A failing read of the file is "Device I/O error".

@@ -53,9 +53,9 @@ int64_t point_area_end(int32_t point_count) {
 // point record, with the end state that read gave. A source map without point
 // records thus hands every cell's label and trailing passes the same start.
 void rewind_to_point_records(SourceMapReader& reader) {
-  check_source_map_size(reader);
+  prepare_source_map_pass(reader);
   reader.position = kFirstPointRecord;
-  reader.end = reader.file_size < kFirstPointRecord;
+  reader.end = reader.size_at_open < kFirstPointRecord;
 }
 
 void decode_point_record(const uint8_t* bytes, PointRecord& record) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ SourceMapReader open_for_test(TempFolder& folder, const std::string& name, const
   const std::string path = folder.write(name, file + std::string(4096, 'x'));
   SourceMapReader reader = open_source_map(path);
   std::filesystem::resize_file(path, file.size());
-  check_source_map_size(reader);
+  prepare_source_map_pass(reader);
   return reader;
 }
 
@@ -113,6 +114,36 @@ TEST_P(ReadAt, AnyOffsetsAcrossTheWindowAgreeWithTheFile) {
   }
   EXPECT_LE(reader.buffer.size(), 1024u * 1024u);
   EXPECT_EQ(reader.mapping == nullptr, GetParam());
+}
+
+// Bytes written over the start of a file, without cutting it short.
+void overwrite_in_place(const std::string& path, const std::string& bytes) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void append_to(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file rewritten and grown between passes: the next pass reads it as it is then.
+TEST_P(ReadAt, EachPassReadsTheFileAsItIsThen) {
+  TempFolder folder;
+  const std::string before = pattern_bytes(300, 4);
+  SourceMapReader reader = open_for_test(folder, "t.map", before, GetParam());
+  EXPECT_EQ(read_once(reader, 0, 300).bytes, expected_read(before, 0, 300));
+  EXPECT_TRUE(read_once(reader, 290, 20).end);
+  const std::string path = folder.file("t.map");
+  const std::string rewritten = pattern_bytes(300, 5), appended = pattern_bytes(100, 6);
+  overwrite_in_place(path, rewritten);
+  append_to(path, appended);
+  prepare_source_map_pass(reader);
+  const ReadResult after = read_once(reader, 0, 420);
+  EXPECT_EQ(after.bytes, expected_read(rewritten + appended, 0, 420));
+  EXPECT_EQ(after.next, 400);
+  EXPECT_TRUE(after.end);
+  EXPECT_FALSE(read_once(reader, 390, 10).end);
 }
 
 TEST(OpenSourceMap, MissingFileReadsAsAllZeros) {
