@@ -35,19 +35,19 @@ void canvas_set_pixel(Console& console, int x, int y, int colour) {
 
 namespace {
 
-// A Bresenham line from (px, py) to (x, y), each pixel handed to plot: the usual
+// A Bresenham line from (px, py) to (x, y), each pixel clipped alone: the usual
 // all-octant form, which tests both axes at every step. The pen moves one pixel
 // along the line's major axis every step and one along the other when the error
 // term says so; that choice is made without a branch, since it flips
 // unpredictably along a line.
-template <typename Plot>
-void trace_line(int64_t px, int64_t py, int64_t x, int64_t y, Plot plot) {
+void trace_clipped_line(uint8_t* pixels, int64_t px, int64_t py, int64_t x, int64_t y,
+                        uint8_t value) {
   const int64_t dx = std::llabs(x - px), dy = -std::llabs(y - py);
   const int64_t sx = px < x ? 1 : -1, sy = py < y ? 1 : -1;
   int64_t error = dx + dy;
   if (dx >= -dy) {
     for (int64_t step = 0; step <= dx; ++step) {
-      plot(px, py);
+      if (on_canvas(px, py)) pixels[pixel_index(px, py)] = value;
       const bool minor = 2 * error <= dx;
       error += dy + (minor ? dx : 0);
       px += sx;
@@ -55,7 +55,7 @@ void trace_line(int64_t px, int64_t py, int64_t x, int64_t y, Plot plot) {
     }
   } else {
     for (int64_t step = 0; step <= -dy; ++step) {
-      plot(px, py);
+      if (on_canvas(px, py)) pixels[pixel_index(px, py)] = value;
       const bool minor = 2 * error >= dy;
       error += dx + (minor ? dy : 0);
       px += minor ? sx : 0;
@@ -99,9 +99,7 @@ void canvas_line_to(Console& console, int x, int y, int colour) {
   if (on_canvas(console.pen_x, console.pen_y) && on_canvas(x, y)) {
     draw_line_on_canvas(pixels, console.pen_x, console.pen_y, x, y, value);
   } else {
-    trace_line(console.pen_x, console.pen_y, x, y, [=](int64_t px, int64_t py) {
-      if (on_canvas(px, py)) pixels[pixel_index(px, py)] = value;
-    });
+    trace_clipped_line(pixels, console.pen_x, console.pen_y, x, y, value);
   }
   console.pen_x = x;
   console.pen_y = y;
