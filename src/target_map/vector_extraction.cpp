@@ -202,7 +202,7 @@ __attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uin
     }
     if (!keeps_points) continue;
     const int32_t x = decode_be32(record + 2);
-    if (!within(x, left, right)) continue;
+    if (__builtin_expect(!within(x, left, right), 1)) continue;
     const int32_t y = decode_be32(record + 6);
     if (!within(y, top, bottom)) continue;
     if (x != comparison_x || y != comparison_y) write_kept_point(scan, x, y);
