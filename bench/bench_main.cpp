@@ -9,6 +9,9 @@
 //                   same with creating and closing the target map file;
 //                   "beyond" is a cell west of the tile, where the scan writes
 //                   nothing: the cost of passing over the tile alone;
+//   */every_cell    both for every cell of the large tile's grid in turn, as a
+//                   conversion of the tile makes them: the per-cell scan of the
+//                   tile, its ratio_to_bare taken over all cells;
 //   present_*       one finished cell (the densest) turned into what the terminal
 //                   front end sends for it, per frame.
 #include <benchmark/benchmark.h>
@@ -91,55 +94,114 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
   state.counters["tile_kB"] = static_cast<double>(std::filesystem::file_size(file_name) / 1024);
 }
 
-void bare_decode(benchmark::State& state, const std::string& kind) {
-  const GridCell cell = cell_of_kind(kind);
+// The bare loop over the large tile's point records for one cell: how many lie in it.
+int64_t count_inside(const GridCell& cell) {
   const std::vector<uint8_t>& bytes = large_tile_bytes();
   const int32_t points = bench_tiles().large_points;
   int64_t inside = 0;
+  const uint8_t* record = bytes.data() + 256;
+  for (int32_t i = 0; i < points; ++i, record += 10) {
+    if (point_in_cell(cell, decode_be32(record + 2), decode_be32(record + 6))) ++inside;
+  }
+  return inside;
+}
+
+void bare_decode(benchmark::State& state, const std::string& kind) {
+  const GridCell cell = cell_of_kind(kind);
+  int64_t inside = 0;
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
-    inside = 0;
-    const uint8_t* record = bytes.data() + 256;
-    for (int32_t i = 0; i < points; ++i, record += 10) {
-      if (point_in_cell(cell, decode_be32(record + 2), decode_be32(record + 6))) ++inside;
-    }
+    inside = count_inside(cell);
     benchmark::DoNotOptimize(inside);
   }
   bare_seconds()[kind] = seconds_since(start) / static_cast<double>(state.iterations());
   state.counters["inside"] = static_cast<double>(inside);
-  state.counters["records"] = static_cast<double>(points);
+  state.counters["records"] = static_cast<double>(bench_tiles().large_points);
+}
+
+// What a conversion of cells of the large tile works with, kept from cell to cell.
+struct ScanRun {
+  SourceMapReader reader = open_source_map(bench_tiles().large_name);
+  SourceMapHeader header = read_header(reader);
+  Console console = make_console();
+  PolylineState polyline_state;
+  ColourTable colours = bench_colours();
+  int32_t point_lines = 0;  // of the last cell
+};
+
+// One cell through the real passes (vectors, labels, trailing records) into a
+// target map file; returns the seconds of the passes alone, without creating and
+// closing the file.
+double timed_passes(ScanRun& run, const GridCell& cell) {
+  TextFile file = create_text_file("scan.dmf");
+  TextSink sink{&file, 0};
+  const Clock::time_point passes_start = Clock::now();
+  run.point_lines = extract_vectors(cell, run.reader, run.header.point_count, sink, run.colours,
+                                    run.console, run.polyline_state)
+                        .point_line_count;
+  extract_labels(cell, run.reader, sink, run.header.label_count_low, run.console);
+  extract_trailing(cell, run.reader, sink, run.console);
+  const double seconds = seconds_since(passes_start);
+  close_text_file(file);
+  return seconds;
 }
 
 void cell_scan(benchmark::State& state, const std::string& kind) {
   const GridCell cell = cell_of_kind(kind);
-  SourceMapReader reader = open_source_map(bench_tiles().large_name);
-  const SourceMapHeader header = read_header(reader);
-  Console console = make_console();
-  console.record_snapshots = false;
-  preview_begin_cell(console, cell.target_file_name);
-  PolylineState polyline_state;
-  const ColourTable colours = bench_colours();
-  int32_t point_lines = 0;
-  double passes_seconds = 0;  // the three passes alone, without creating and closing the file
+  ScanRun run;
+  run.console.record_snapshots = false;
+  preview_begin_cell(run.console, cell.target_file_name);
+  double passes_seconds = 0;
   const Clock::time_point start = Clock::now();
-  for (auto _ : state) {
-    TextFile file = create_text_file("scan.dmf");
-    TextSink sink{&file, 0};
-    const Clock::time_point passes_start = Clock::now();
-    point_lines =
-        extract_vectors(cell, reader, header.point_count, sink, colours, console, polyline_state)
-            .point_line_count;
-    extract_labels(cell, reader, sink, header.label_count_low, console);
-    extract_trailing(cell, reader, sink, console);
-    passes_seconds += seconds_since(passes_start);
-    close_text_file(file);
-  }
+  for (auto _ : state) passes_seconds += timed_passes(run, cell);
   const double iterations = static_cast<double>(state.iterations());
   const double whole = seconds_since(start) / iterations;
-  state.counters["point_lines"] = point_lines;
+  state.counters["point_lines"] = run.point_lines;
   state.counters["passes_ms"] = passes_seconds / iterations * 1000.0;
   state.counters["ratio_to_bare"] = passes_seconds / iterations / bare_seconds()[kind];
   state.counters["ratio_with_file"] = whole / bare_seconds()[kind];
+}
+
+// Every cell of the large tile's grid, in conversion order.
+const std::vector<GridCell>& every_cell() {
+  static const std::vector<GridCell> cells = grid_cells(large_tile_header(), large_base_name());
+  return cells;
+}
+
+// The bare loop for each cell of the grid in turn.
+void bare_every_cell(benchmark::State& state) {
+  const std::vector<GridCell>& cells = every_cell();
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    for (const GridCell& cell : cells) benchmark::DoNotOptimize(count_inside(cell));
+  }
+  bare_seconds()["every"] = seconds_since(start) / static_cast<double>(state.iterations());
+  state.counters["cells"] = static_cast<double>(cells.size());
+}
+
+// The passes for each cell of the grid in turn, as a conversion of the whole tile
+// makes them (the canvas cleared for each cell, outside the time): the per-cell
+// scan of the tile against the bare loop over the same cells.
+void scan_every_cell(benchmark::State& state) {
+  const std::vector<GridCell>& cells = every_cell();
+  ScanRun run;
+  run.console.record_snapshots = false;
+  double passes_seconds = 0;
+  int64_t point_lines = 0;
+  for (auto _ : state) {
+    point_lines = 0;
+    for (const GridCell& cell : cells) {
+      preview_begin_cell(run.console, cell.target_file_name);
+      passes_seconds += timed_passes(run, cell);
+      point_lines += run.point_lines;
+    }
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  const double cell_count = static_cast<double>(cells.size());
+  state.counters["cells"] = cell_count;
+  state.counters["point_lines"] = static_cast<double>(point_lines);
+  state.counters["passes_ms_per_cell"] = passes_seconds / iterations / cell_count * 1000.0;
+  state.counters["ratio_to_bare"] = passes_seconds / iterations / bare_seconds()["every"];
 }
 
 const Console& densest_finished_console() {
@@ -195,6 +257,12 @@ void register_benchmarks() {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
       ->UseRealTime();
+  benchmark::RegisterBenchmark("bare_decode/every_cell", bare_every_cell)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("cell_scan/every_cell", scan_every_cell)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   for (const char* kind : {"beyond", "middle", "densest"}) {
     benchmark::RegisterBenchmark((std::string("bare_decode/") + kind).c_str(), bare_decode,
                                  std::string(kind))
