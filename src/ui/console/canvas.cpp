@@ -25,29 +25,19 @@ uint8_t colour_number(int colour) {
   return static_cast<uint8_t>(colour & 15);
 }
 
-}  // namespace
-
-void canvas_set_pixel(Console& console, int x, int y, int colour) {
-  plot(console, x, y, colour_number(colour));
-  console.pen_x = x;
-  console.pen_y = y;
-}
-
-namespace {
-
 // A Bresenham line from (px, py) to (x, y), each pixel clipped alone: the usual
 // all-octant form, which tests both axes at every step. The pen moves one pixel
 // along the line's major axis every step and one along the other when the error
 // term says so; that choice is made without a branch, since it flips
 // unpredictably along a line.
-void trace_clipped_line(uint8_t* pixels, int64_t px, int64_t py, int64_t x, int64_t y,
+void trace_clipped_line(Console& console, int64_t px, int64_t py, int64_t x, int64_t y,
                         uint8_t value) {
   const int64_t dx = std::llabs(x - px), dy = -std::llabs(y - py);
   const int64_t sx = px < x ? 1 : -1, sy = py < y ? 1 : -1;
   int64_t error = dx + dy;
   if (dx >= -dy) {
     for (int64_t step = 0; step <= dx; ++step) {
-      if (on_canvas(px, py)) pixels[pixel_index(px, py)] = value;
+      plot(console, px, py, value);
       const bool minor = 2 * error <= dx;
       error += dy + (minor ? dx : 0);
       px += sx;
@@ -55,7 +45,7 @@ void trace_clipped_line(uint8_t* pixels, int64_t px, int64_t py, int64_t x, int6
     }
   } else {
     for (int64_t step = 0; step <= -dy; ++step) {
-      if (on_canvas(px, py)) pixels[pixel_index(px, py)] = value;
+      plot(console, px, py, value);
       const bool minor = 2 * error >= dy;
       error += dx + (minor ? dy : 0);
       px += minor ? sx : 0;
@@ -90,16 +80,21 @@ void draw_line_on_canvas(uint8_t* pixels, int64_t px, int64_t py, int64_t x, int
 
 }  // namespace
 
+void canvas_set_pixel(Console& console, int x, int y, int colour) {
+  plot(console, x, y, colour_number(colour));
+  console.pen_x = x;
+  console.pen_y = y;
+}
+
 // The whole, unclipped line is traced, so that the pixels drawn on the canvas are
 // the same wherever its ends lie; each pixel is clipped alone, unless both ends
 // (and so every pixel between) lie on the canvas.
 void canvas_line_to(Console& console, int x, int y, int colour) {
   const uint8_t value = colour_number(colour);
-  uint8_t* const pixels = console.pixels.data();
   if (on_canvas(console.pen_x, console.pen_y) && on_canvas(x, y)) {
-    draw_line_on_canvas(pixels, console.pen_x, console.pen_y, x, y, value);
+    draw_line_on_canvas(console.pixels.data(), console.pen_x, console.pen_y, x, y, value);
   } else {
-    trace_clipped_line(pixels, console.pen_x, console.pen_y, x, y, value);
+    trace_clipped_line(console, console.pen_x, console.pen_y, x, y, value);
   }
   console.pen_x = x;
   console.pen_y = y;
