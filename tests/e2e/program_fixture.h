@@ -139,6 +139,16 @@ inline std::string first_lines(const std::string& text, int count) {
   return text.substr(0, end);
 }
 
+// The feature screen's six feature rows after their selection flag.
+inline const std::vector<std::string> kFeatureDescriptions = {
+    "        RD       All roads",
+    "        PP       Populated places",
+    "        P/O      Politcal/Ocean boundaries",
+    "        RR       Railroads",
+    "        ST       Rivers, Stream and lakes",
+    "        TO       1000ft contour lines",
+};
+
 // Keys typed ahead into a headless console. Every key feeds one key wait, so the
 // count of keys pushed before a screen is the index of its snapshot.
 struct KeyScript {

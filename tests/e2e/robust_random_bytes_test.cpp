@@ -91,24 +91,15 @@ const std::vector<std::string> kFeatureRows = {
     "",
     "Select   Feature   Description",
 };
-const std::vector<std::string> kDescriptions = {
-    "        RD       All roads",
-    "        PP       Populated places",
-    "        P/O      Politcal/Ocean boundaries",
-    "        RR       Railroads",
-    "        ST       Rivers, Stream and lakes",
-    "        TO       1000ft contour lines",
-};
-
 void expect_feature_screen(const std::vector<std::string>& rows) {
   ASSERT_GE(rows.size(), 13u);
   for (size_t index = 0; index < kFeatureRows.size(); ++index) {
     EXPECT_EQ(rows[1 + index], kFeatureRows[index]);
   }
-  for (size_t index = 0; index < kDescriptions.size(); ++index) {
+  for (size_t index = 0; index < program_fixture::kFeatureDescriptions.size(); ++index) {
     const std::string& row = rows[7 + index];
     EXPECT_TRUE(row.substr(0, 3) == "{Y}" || row.substr(0, 3) == "{N}") << row;
-    EXPECT_EQ(row.substr(3), kDescriptions[index]);
+    EXPECT_EQ(row.substr(3), program_fixture::kFeatureDescriptions[index]);
   }
 }
 

@@ -117,15 +117,6 @@ TEST(RandomKeys, FolderPrompt) {
   EXPECT_EQ(empty.cursor_column, 31);
 }
 
-const std::vector<std::string> kFeatureDescriptions = {
-    "        RD       All roads",
-    "        PP       Populated places",
-    "        P/O      Politcal/Ocean boundaries",
-    "        RR       Railroads",
-    "        ST       Rivers, Stream and lakes",
-    "        TO       1000ft contour lines",
-};
-
 // The feature screen whatever its selections: the instructions, and the six
 // rows each with a flag and its description.
 void expect_feature_screen(const ScreenSnapshot& shown) {
@@ -138,7 +129,8 @@ void expect_feature_screen(const ScreenSnapshot& shown) {
   for (int index = 0; index < 6; ++index) {
     const std::string row = shown.lines.at(static_cast<size_t>(7 + index));
     EXPECT_TRUE(row.substr(0, 3) == "{Y}" || row.substr(0, 3) == "{N}") << row;
-    EXPECT_EQ(row.substr(3), padded(kFeatureDescriptions[static_cast<size_t>(index)], 77));
+    EXPECT_EQ(row.substr(3),
+              padded(program_fixture::kFeatureDescriptions[static_cast<size_t>(index)], 77));
   }
   expect_blank_rows(shown, 14, 25);
   EXPECT_GE(shown.cursor_row, 8);
