@@ -8,6 +8,7 @@
 #include "format/template_plan.h"
 #include "grid/cell_transform.h"
 #include "source_map/decode.h"
+#include "target_map/quiet_records.h"
 #include "ui/preview.h"
 
 namespace {
@@ -158,56 +159,29 @@ void handle_continuation(VectorScan& scan, const PointRecord& point) {
   if (continuation_is_kept(scan, point)) write_kept_point(scan, point.x, point.y);
 }
 
-// Whether value lies from low to high (low <= high), in one unsigned comparison.
-inline bool within(int32_t value, int32_t low, int32_t high) {
-  return static_cast<uint32_t>(value) - static_cast<uint32_t>(low) <=
-         static_cast<uint32_t>(high) - static_cast<uint32_t>(low);
-}
-
 // Handles, in place, the records at bytes up to the first start record that
-// begins a block (or that needs its follower from beyond the window):
-// continuation records of a feature that is not converted or whose point is
-// outside the cell or equal to the comparison point write nothing, the other
-// continuation records are written where they are found, and start records whose
-// polyline begins no block only change the state. Returns how many records it
-// handled. Most records of a tile are passed here in every cell, so this loop is
-// the heart of the scan. It is kept out of line, where it has the registers it
-// needs for the cell's bounds and state.
+// begins a block (or that needs its follower from beyond the window): the quiet
+// run passes over the records that write nothing, and the continuation records
+// it stops at are written where they are found. Returns how many records it
+// handled.
 __attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uint8_t* bytes,
                                                      int64_t count) {
-  const int32_t left = scan.cell.left, right = scan.cell.right;
-  const int32_t top = scan.cell.top, bottom = scan.cell.bottom;
-  // A cell whose west edge lies east of its east edge (as a cell planned beyond a
-  // pole can) holds no point; `within` alone would take it to wrap around.
-  const bool holds_points = left <= right && top <= bottom;
-  const int32_t comparison_x = scan.state.comparison_x;
-  const int32_t comparison_y = scan.state.comparison_y;
-  int16_t colour = scan.state.current_colour;
-  bool keeps_points = holds_points && colour != 0;
+  const GridCell& cell = scan.cell;
+  PolylineState& state = scan.state;
+  QuietRunState quiet{cell.left,     cell.right,    cell.top, cell.bottom,
+                      &scan.colours, state.in_cell, state.current_colour};
   const uint8_t* record = bytes;
   const uint8_t* const end = bytes + count * kPointRecordSize;
-  for (; record < end; record += kPointRecordSize) {
-    if (__builtin_expect(record[0] == kStartFlag, 0)) {
-      if (record + kPointRecordSize >= end) break;
-      const bool inside = holds_points && within(decode_be32(record + 2), left, right) &&
-                          within(decode_be32(record + 6), top, bottom);
-      const int16_t feature_colour = scan.colours[record[kPointRecordSize] & 0x0F];
-      if (inside && feature_colour != 0) break;
-      scan.state.in_cell = inside;
-      colour = feature_colour;
-      keeps_points = holds_points && colour != 0;
-      scan.state.current_colour = colour;  // the colour a kept point is drawn in
-      record += kPointRecordSize;
-      continue;
-    }
-    if (!keeps_points) continue;
-    const int32_t x = decode_be32(record + 2);
-    if (__builtin_expect(!within(x, left, right), 1)) continue;
-    const int32_t y = decode_be32(record + 6);
-    if (!within(y, top, bottom)) continue;
-    if (x != comparison_x || y != comparison_y) write_kept_point(scan, x, y);
+  while ((record = pass_quiet_run(record, end, quiet)) < end && record[0] != kStartFlag) {
+    state.in_cell = quiet.in_cell;
+    state.current_colour = quiet.colour;  // the colour a kept point is drawn in
+    const int32_t x = decode_be32(record + 2), y = decode_be32(record + 6);
+    if (x != state.comparison_x || y != state.comparison_y) write_kept_point(scan, x, y);
+    quiet.in_cell = state.in_cell;
+    record += kPointRecordSize;
   }
-  scan.state.current_colour = colour;
+  state.in_cell = quiet.in_cell;
+  state.current_colour = quiet.colour;
   return (record - bytes) / kPointRecordSize;
 }
 
