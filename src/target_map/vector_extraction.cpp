@@ -175,10 +175,17 @@ __attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uin
   while ((record = pass_quiet_run(record, end, quiet)) < end && record[0] != kStartFlag) {
     state.in_cell = quiet.in_cell;
     state.current_colour = quiet.colour;  // the colour a kept point is drawn in
-    const int32_t x = decode_be32(record + 2), y = decode_be32(record + 6);
-    if (x != state.comparison_x || y != state.comparison_y) write_kept_point(scan, x, y);
+    // A polyline that enters the cell mostly stays in it for some points: they
+    // are taken here, up to its next point outside, without going back to the run.
+    int32_t x = decode_be32(record + 2), y = decode_be32(record + 6);
+    do {
+      if (x != state.comparison_x || y != state.comparison_y) write_kept_point(scan, x, y);
+      record += kPointRecordSize;
+      if (record == end || record[0] == kStartFlag) break;
+      x = decode_be32(record + 2);
+      y = decode_be32(record + 6);
+    } while (point_in_cell(cell, x, y));
     quiet.in_cell = state.in_cell;
-    record += kPointRecordSize;
   }
   state.in_cell = quiet.in_cell;
   state.current_colour = quiet.colour;
