@@ -82,24 +82,34 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "texts are built in little-endian words");
 constexpr uint64_t kEightBlanks = 0x2020202020202020u;
 
+// The eight decimal digits of a magnitude below 10^8, as the values 0-9 of the
+// eight bytes of a word, the most significant digit in the lowest byte. Found by
+// halving the digit string three times in every lane at once (four digits, two,
+// one), each quotient by multiplying with a reciprocal that is exact over the
+// lane's values: 10486 / 2^20 for quotients by 100 of values below 10^4, and
+// 103 / 2^10 for quotients by 10 of values below 100.
+uint64_t decimal_digits(uint32_t magnitude) {
+  const uint64_t fours = magnitude / 10000u | uint64_t{magnitude % 10000u} << 32;
+  const uint64_t hundreds = (fours * 10486u >> 20) & 0x0000007F0000007Fu;
+  const uint64_t twos = hundreds | (fours - hundreds * 100u) << 16;
+  const uint64_t tens = (twos * 103u >> 10) & 0x000F000F000F000Fu;
+  return tens | (twos - tens * 10u) << 8;
+}
+
 // The text of an integer in a field of up to 8 positions, built in one 64-bit
 // word (its first character in the lowest byte) and stored at once: the digits
 // stored one by one and read back wider, as appending them does, would keep the
 // processor waiting. Returns false, writing nothing, when the text does not fit
 // the field.
 bool append_short_integer(std::string& out, int positions, bool negative, uint32_t magnitude) {
-  uint64_t text = 0;
-  int length = 0;
-  do {
-    text = (text << 8) | static_cast<uint64_t>('0' + magnitude % 10u);
-    ++length;
-    magnitude /= 10u;
-  } while (magnitude != 0u);
-  if (negative) {
-    text = (text << 8) | uint64_t{'-'};
-    ++length;
-  }
+  if (magnitude >= 100000000u) return false;
+  const uint64_t digits = decimal_digits(magnitude);
+  // The leading zeros, all but the last digit of zero.
+  const int leading = digits == 0 ? 7 : std::countr_zero(digits) / 8;
+  const int length = 8 - leading + (negative ? 1 : 0);
   if (length > positions) return false;
+  uint64_t text = (digits | 0x3030303030303030u) >> (8 * leading);
+  if (negative) text = (text << 8) | uint64_t{'-'};
   const int blanks = positions - length;
   if (blanks > 0) text = (text << (8 * blanks)) | (kEightBlanks >> (8 * (8 - blanks)));
   char bytes[8];

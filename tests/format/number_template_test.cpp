@@ -142,6 +142,29 @@ TEST(NumberTemplate, IntegersAreWrittenAsTheirDigitFormIs) {
   }
 }
 
+// Every value a point line can hold, and every value around each power of ten up
+// to 10^9, in fields narrow and wide enough for it.
+TEST(NumberTemplate, EveryShortIntegerIsWrittenAsItsDigitFormIs) {
+  std::vector<int32_t> values;
+  for (int32_t value = -32768; value <= 32767; ++value) values.push_back(value);
+  for (int64_t power = 10; power <= 1000000000; power *= 10) {
+    for (int64_t near = power - 3; near <= power + 3; ++near) {
+      values.push_back(static_cast<int32_t>(near));
+      values.push_back(static_cast<int32_t>(-near));
+    }
+  }
+  for (const char* tmpl : {"####", "#####", "########"}) {
+    const NumericField field = template_plan(tmpl).fields.front().numeric;
+    for (const int32_t value : values) {
+      std::string digit_form_text;
+      append_number(digit_form_text, field, make_digit_form(value));
+      std::string integer_text;
+      append_integer_number(integer_text, field, value);
+      ASSERT_EQ(integer_text, digit_form_text) << tmpl << " " << value;
+    }
+  }
+}
+
 TEST(NumberTemplate, TextFieldTakesBytesWhole) {
   const std::string bytes("a\0\xFF b and much more text than any field", 40);
   std::string line;
