@@ -95,7 +95,10 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
 }
 
 // The bare loop over the large tile's point records for one cell: how many lie in it.
-int64_t count_inside(const GridCell& cell) {
+// Kept out of line and aligned to a cache line: its speed otherwise moved with
+// where the linker placed it, by up to 60 % with its code unchanged; so placed, it
+// runs at the fastest of those speeds in every build.
+__attribute__((noinline, aligned(64))) int64_t count_inside(const GridCell& cell) {
   const std::vector<uint8_t>& bytes = large_tile_bytes();
   const int32_t points = bench_tiles().large_points;
   int64_t inside = 0;
