@@ -11,6 +11,12 @@ namespace {
 constexpr int64_t kRecordSize = 10;
 constexpr uint8_t kStartFlag = 0xFF;
 
+// Whether value lies from low to high (low <= high), in one unsigned comparison.
+inline bool within(int32_t value, int32_t low, int32_t high) {
+  return static_cast<uint32_t>(value) - static_cast<uint32_t>(low) <=
+         static_cast<uint32_t>(high) - static_cast<uint32_t>(low);
+}
+
 inline bool point_inside(const QuietRunState& state, int32_t x, int32_t y) {
   return state.left <= x && x <= state.right && state.top <= y && y <= state.bottom;
 }
@@ -216,17 +222,25 @@ __attribute__((target("avx2"))) const uint8_t* run_eight_at_a_time(const uint8_t
 
 namespace quiet_records {
 
+// The bounds in locals and the test of a point's longitude first, in one unsigned
+// comparison: most points of a tile lie west or east of a cell.
 const uint8_t* plain_run(const uint8_t* record, const uint8_t* end, QuietRunState& state) {
-  while (record < end) {
-    if (record[0] == kStartFlag) {
+  const int32_t left = state.left, right = state.right, top = state.top, bottom = state.bottom;
+  // A cell whose west edge lies east of its east edge (as a cell planned beyond a
+  // pole can) holds no point; `within` alone would take it to wrap around.
+  const bool holds_points = left <= right && top <= bottom;
+  bool keeps_points = holds_points && state.colour != 0;
+  for (; record < end; record += kRecordSize) {
+    if (__builtin_expect(record[0] == kStartFlag, 0)) {
       const uint8_t* const next = take_in_start(record, end, state);
       if (next == record) return record;
-      record = next;
+      keeps_points = holds_points && state.colour != 0;
+      record = next - kRecordSize;
       continue;
     }
-    if (state.colour != 0 && point_inside(state, decode_be32(record + 2), decode_be32(record + 6)))
-      return record;
-    record += kRecordSize;
+    if (!keeps_points) continue;
+    if (__builtin_expect(!within(decode_be32(record + 2), left, right), 1)) continue;
+    if (within(decode_be32(record + 6), top, bottom)) return record;
   }
   return end;
 }
