@@ -52,18 +52,20 @@ inline int32_t span(int32_t low, int32_t high) {
 // the first load holds the longitudes. Two such loads fill the two halves of a
 // 256-bit register: records 0-1 and 4-5 of a group, or 2-3 and 6-7.
 __attribute__((target("avx2"))) inline __m256i load_record_pairs(const uint8_t* first,
-                                                                const uint8_t* second) {
+                                                                 const uint8_t* second) {
   // Each half loaded into both halves and the two blended: loads and a blend keep
   // the processor's shuffle units free for the byte shuffles.
-  const __m256i low = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)));
-  const __m256i high = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(second)));
+  const __m256i low =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)));
+  const __m256i high =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(second)));
   return _mm256_blend_epi32(low, high, 0xF0);
 }
 
 // The big-endian fields at bytes 2-5 and 12-15 of each half of the two registers,
 // byte-swapped into the 32-bit lanes of records 0-7 in order.
 __attribute__((target("avx2"))) inline __m256i field_lanes(__m256i pairs_01_45,
-                                                          __m256i pairs_23_67) {
+                                                           __m256i pairs_23_67) {
   const __m256i to_low = _mm256_setr_epi8(5, 4, 3, 2, 15, 14, 13, 12, kZero, kZero, kZero, kZero,
                                           kZero, kZero, kZero, kZero, 5, 4, 3, 2, 15, 14, 13, 12,
                                           kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero);
@@ -76,22 +78,22 @@ __attribute__((target("avx2"))) inline __m256i field_lanes(__m256i pairs_01_45,
 
 // The flag bytes (bytes 0 and 10 of each half) in the lanes field_lanes gives.
 __attribute__((target("avx2"))) inline __m256i flag_lanes(__m256i pairs_01_45,
-                                                         __m256i pairs_23_67) {
-  const __m256i to_low = _mm256_setr_epi8(0, kZero, kZero, kZero, 10, kZero, kZero, kZero, kZero,
-                                          kZero, kZero, kZero, kZero, kZero, kZero, kZero, 0, kZero,
-                                          kZero, kZero, 10, kZero, kZero, kZero, kZero, kZero, kZero,
-                                          kZero, kZero, kZero, kZero, kZero);
-  const __m256i to_high = _mm256_setr_epi8(kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero,
-                                           0, kZero, kZero, kZero, 10, kZero, kZero, kZero, kZero,
-                                           kZero, kZero, kZero, kZero, kZero, kZero, kZero, 0, kZero,
-                                           kZero, kZero, 10, kZero, kZero, kZero);
+                                                          __m256i pairs_23_67) {
+  const __m256i to_low =
+      _mm256_setr_epi8(0, kZero, kZero, kZero, 10, kZero, kZero, kZero, kZero, kZero, kZero, kZero,
+                       kZero, kZero, kZero, kZero, 0, kZero, kZero, kZero, 10, kZero, kZero, kZero,
+                       kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero);
+  const __m256i to_high =
+      _mm256_setr_epi8(kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, 0, kZero, kZero,
+                       kZero, 10, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero,
+                       kZero, kZero, 0, kZero, kZero, kZero, 10, kZero, kZero, kZero);
   return _mm256_or_si256(_mm256_shuffle_epi8(pairs_01_45, to_low),
                          _mm256_shuffle_epi8(pairs_23_67, to_high));
 }
 
 // All ones in the lanes whose value lies from low to low + extent, in unsigned terms.
 __attribute__((target("avx2"))) inline __m256i lanes_within(__m256i values, __m256i low,
-                                                           __m256i extent) {
+                                                            __m256i extent) {
   const __m256i offset = _mm256_sub_epi32(values, low);
   return _mm256_cmpeq_epi32(_mm256_min_epu32(offset, extent), offset);
 }
@@ -112,7 +114,7 @@ struct GroupBits {
 
 // The bits of eight records from eight.
 __attribute__((target("avx2"))) inline GroupBits eight_bits(const uint8_t* eight,
-                                                           const WideBounds& bounds) {
+                                                            const WideBounds& bounds) {
   const uint8_t* const y = eight + 4;
   const __m256i pairs_01_45 = load_record_pairs(eight, eight + 40);
   const __m256i pairs_23_67 = load_record_pairs(eight + 20, eight + 60);
@@ -127,7 +129,7 @@ __attribute__((target("avx2"))) inline GroupBits eight_bits(const uint8_t* eight
 }
 
 __attribute__((target("avx2"))) inline GroupBits group_bits(const uint8_t* group,
-                                                           const WideBounds& bounds) {
+                                                            const WideBounds& bounds) {
   const GroupBits first = eight_bits(group, bounds);
   const GroupBits second = eight_bits(group + 8 * kRecordSize, bounds);
   return {first.starts | second.starts << 8, first.inside | second.inside << 8};
@@ -164,8 +166,7 @@ inline void take_in_outside_starts(const uint8_t* group, uint32_t starts,
 }
 
 // The run's state as of the last record taken in.
-inline void settle(RunningPolyline& polyline, const ColourTable& colours,
-                   QuietRunState& state) {
+inline void settle(RunningPolyline& polyline, const ColourTable& colours, QuietRunState& state) {
   if (polyline.last_feature != nullptr) {
     polyline.colour = colours[polyline.last_feature[0] & 0x0F];
     polyline.in_cell = false;
@@ -181,16 +182,15 @@ inline void settle(RunningPolyline& polyline, const ColourTable& colours,
 // keeps. A cell that holds no points (west edge east of its east edge, or north
 // edge south of its south edge) is run by the plain run: the lane test would take
 // its bounds to wrap around.
-__attribute__((target("avx2"))) const uint8_t* run_eight_at_a_time(const uint8_t* record,
-                                                                  const uint8_t* end,
-                                                                  QuietRunState& state) {
+__attribute__((target("avx2"))) const uint8_t* run_by_groups(const uint8_t* record,
+                                                             const uint8_t* end,
+                                                             QuietRunState& state) {
   if (state.left > state.right || state.top > state.bottom) {
     return quiet_records::plain_run(record, end, state);
   }
-  const WideBounds bounds{_mm256_set1_epi32(state.left),
-                          _mm256_set1_epi32(span(state.left, state.right)),
-                          _mm256_set1_epi32(state.top),
-                          _mm256_set1_epi32(span(state.top, state.bottom))};
+  const WideBounds bounds{
+      _mm256_set1_epi32(state.left), _mm256_set1_epi32(span(state.left, state.right)),
+      _mm256_set1_epi32(state.top), _mm256_set1_epi32(span(state.top, state.bottom))};
   const ColourTable& colours = *state.colours;
   RunningPolyline polyline{state.colour, state.in_cell};
   while (end - record >= kGroupSize) {
@@ -247,7 +247,7 @@ const uint8_t* plain_run(const uint8_t* record, const uint8_t* end, QuietRunStat
 
 #if defined(__x86_64__)
 const uint8_t* wide_run(const uint8_t* record, const uint8_t* end, QuietRunState& state) {
-  return run_eight_at_a_time(record, end, state);
+  return run_by_groups(record, end, state);
 }
 
 bool wide_run_available() {
@@ -259,7 +259,9 @@ const uint8_t* wide_run(const uint8_t* record, const uint8_t* end, QuietRunState
   return plain_run(record, end, state);
 }
 
-bool wide_run_available() { return false; }
+bool wide_run_available() {
+  return false;
+}
 #endif
 
 }  // namespace quiet_records

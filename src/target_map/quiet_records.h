@@ -11,8 +11,8 @@
 struct QuietRunState {
   int32_t left = 0, right = 0, top = 0, bottom = 0;  // the cell's raw bounds, inclusive
   const ColourTable* colours = nullptr;
-  bool in_cell = false;   // whether the current polyline's start point lies in the cell
-  int16_t colour = 0;     // the current polyline's colour; 0 when not converted
+  bool in_cell = false;  // whether the current polyline's start point lies in the cell
+  int16_t colour = 0;    // the current polyline's colour; 0 when not converted
 };
 
 // Passes over the quiet records from record on, before end, taking in the start
@@ -26,7 +26,7 @@ const uint8_t* pass_quiet_run(const uint8_t* record, const uint8_t* end, QuietRu
 
 namespace quiet_records {
 
-// The record at a time run, and the one that tests eight records at once with the
+// The record at a time run, and the one that tests sixteen records at once with the
 // processor's 256-bit integer instructions; pass_quiet_run takes the wide one
 // where the processor has them (wide_run_available), and only there may it run.
 const uint8_t* plain_run(const uint8_t* record, const uint8_t* end, QuietRunState& state);

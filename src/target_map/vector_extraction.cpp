@@ -168,8 +168,13 @@ __attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uin
                                                      int64_t count) {
   const GridCell& cell = scan.cell;
   PolylineState& state = scan.state;
-  QuietRunState quiet{cell.left,     cell.right,    cell.top, cell.bottom,
-                      &scan.colours, state.in_cell, state.current_colour};
+  QuietRunState quiet{.left = cell.left,
+                      .right = cell.right,
+                      .top = cell.top,
+                      .bottom = cell.bottom,
+                      .colours = &scan.colours,
+                      .in_cell = state.in_cell,
+                      .colour = state.current_colour};
   const uint8_t* record = bytes;
   const uint8_t* const end = bytes + count * kPointRecordSize;
   while ((record = pass_quiet_run(record, end, quiet)) < end && record[0] != kStartFlag) {

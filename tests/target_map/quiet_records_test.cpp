@@ -114,9 +114,9 @@ std::string random_records(std::mt19937& random, int count) {
     if (i > 0 && static_cast<uint8_t>(bytes[(i - 1) * 10]) == 0xFF && random() % 3 != 0)
       flag = features[random() % 7];
     const bool near = random() % 3 != 0;
-    const RawPoint p = near ? RawPoint{xs[random() % 8], ys[random() % 6]}
-                            : RawPoint{static_cast<int32_t>(random()),
-                                       static_cast<int32_t>(random())};
+    const RawPoint p =
+        near ? RawPoint{xs[random() % 8], ys[random() % 6]}
+             : RawPoint{static_cast<int32_t>(random()), static_cast<int32_t>(random())};
     bytes += source_map_bytes::point(flag, p);
   }
   return bytes;
@@ -126,11 +126,11 @@ TEST(QuietRecords, BothRunsStopWhereTheRulesDo) {
   std::mt19937 random(1223);
   const std::string bytes = random_records(random, 700);
   const Bounds cells[] = {
-      {1000, 2000, 500, 900},       // the cell the records lie around
-      {1500, 1500, 700, 700},       // a single point
+      {1000, 2000, 500, 900},                // the cell the records lie around
+      {1500, 1500, 700, 700},                // a single point
       {INT_MIN, INT_MAX, INT_MIN, INT_MAX},  // everything
-      {2000, 1000, 500, 900},       // west edge east of the east edge: no point inside
-      {1000, 2000, 900, 500},       // north edge south of the south edge
+      {2000, 1000, 500, 900},                // west edge east of the east edge: no point inside
+      {1000, 2000, 900, 500},                // north edge south of the south edge
   };
   std::vector<QuietRun> runs{quiet_records::plain_run};
   if (quiet_records::wide_run_available()) runs.push_back(quiet_records::wide_run);
