@@ -1,5 +1,7 @@
 #include "target_map/quiet_records.h"
 
+#include "grid/cell_transform.h"
+#include "grid/raw_arithmetic.h"
 #include "source_map/decode.h"
 
 #if defined(__x86_64__)
@@ -17,17 +19,13 @@ inline bool within(int32_t value, int32_t low, int32_t high) {
          static_cast<uint32_t>(high) - static_cast<uint32_t>(low);
 }
 
-inline bool point_inside(const QuietRunState& state, int32_t x, int32_t y) {
-  return state.left <= x && x <= state.right && state.top <= y && y <= state.bottom;
-}
-
 // Takes in the start record at record when it is quiet (its polyline begins no
 // block) and returns the record after its feature record; returns record itself
 // when it is not quiet.
 inline const uint8_t* take_in_start(const uint8_t* record, const uint8_t* end,
                                     QuietRunState& state) {
   if (record + kRecordSize >= end) return record;
-  const bool inside = point_inside(state, decode_be32(record + 2), decode_be32(record + 6));
+  const bool inside = point_in_cell(*state.cell, decode_be32(record + 2), decode_be32(record + 6));
   const int16_t colour = (*state.colours)[record[kRecordSize] & 0x0F];
   if (inside && colour != 0) return record;
   state.in_cell = inside;
@@ -40,11 +38,6 @@ inline const uint8_t* take_in_start(const uint8_t* record, const uint8_t* end,
 constexpr int64_t kGroupRecords = 16;
 constexpr int64_t kGroupSize = kGroupRecords * kRecordSize;
 constexpr char kZero = static_cast<char>(0x80);  // a shuffle index that gives a zero byte
-
-// high - low in unsigned terms, as the 32 bits the lanes compare.
-inline int32_t span(int32_t low, int32_t high) {
-  return static_cast<int32_t>(static_cast<uint32_t>(high) - static_cast<uint32_t>(low));
-}
 
 // A 16-byte load at a record holds two records: the first whole (flag at byte 0,
 // longitude at bytes 2-5, latitude at 6-9), and the second's flag (byte 10) and
@@ -91,7 +84,8 @@ __attribute__((target("avx2"))) inline __m256i flag_lanes(__m256i pairs_01_45,
                          _mm256_shuffle_epi8(pairs_23_67, to_high));
 }
 
-// All ones in the lanes whose value lies from low to low + extent, in unsigned terms.
+// All ones in the lanes whose value lies from low to low + extent, in unsigned terms
+// (as `within` tests one value).
 __attribute__((target("avx2"))) inline __m256i lanes_within(__m256i values, __m256i low,
                                                             __m256i extent) {
   const __m256i offset = _mm256_sub_epi32(values, low);
@@ -185,12 +179,13 @@ inline void settle(RunningPolyline& polyline, const ColourTable& colours, QuietR
 __attribute__((target("avx2"))) const uint8_t* run_by_groups(const uint8_t* record,
                                                              const uint8_t* end,
                                                              QuietRunState& state) {
-  if (state.left > state.right || state.top > state.bottom) {
+  const GridCell& cell = *state.cell;
+  if (cell.left > cell.right || cell.top > cell.bottom) {
     return quiet_records::plain_run(record, end, state);
   }
   const WideBounds bounds{
-      _mm256_set1_epi32(state.left), _mm256_set1_epi32(span(state.left, state.right)),
-      _mm256_set1_epi32(state.top), _mm256_set1_epi32(span(state.top, state.bottom))};
+      _mm256_set1_epi32(cell.left), _mm256_set1_epi32(raw_difference(cell.right, cell.left)),
+      _mm256_set1_epi32(cell.top), _mm256_set1_epi32(raw_difference(cell.bottom, cell.top))};
   const ColourTable& colours = *state.colours;
   RunningPolyline polyline{state.colour, state.in_cell};
   while (end - record >= kGroupSize) {
@@ -225,7 +220,8 @@ namespace quiet_records {
 // The bounds in locals and the test of a point's longitude first, in one unsigned
 // comparison: most points of a tile lie west or east of a cell.
 const uint8_t* plain_run(const uint8_t* record, const uint8_t* end, QuietRunState& state) {
-  const int32_t left = state.left, right = state.right, top = state.top, bottom = state.bottom;
+  const int32_t left = state.cell->left, right = state.cell->right;
+  const int32_t top = state.cell->top, bottom = state.cell->bottom;
   // A cell whose west edge lies east of its east edge (as a cell planned beyond a
   // pole can) holds no point; `within` alone would take it to wrap around.
   const bool holds_points = left <= right && top <= bottom;

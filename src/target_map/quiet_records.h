@@ -5,11 +5,12 @@
 // every cell, so the pass spends most of its time here.
 #include <cstdint>
 
+#include "grid/grid_planner.h"
 #include "ui/colour_table.h"
 
 // What the run carries from record to record.
 struct QuietRunState {
-  int32_t left = 0, right = 0, top = 0, bottom = 0;  // the cell's raw bounds, inclusive
+  const GridCell* cell = nullptr;
   const ColourTable* colours = nullptr;
   bool in_cell = false;  // whether the current polyline's start point lies in the cell
   int16_t colour = 0;    // the current polyline's colour; 0 when not converted

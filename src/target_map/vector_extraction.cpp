@@ -168,10 +168,7 @@ __attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uin
                                                      int64_t count) {
   const GridCell& cell = scan.cell;
   PolylineState& state = scan.state;
-  QuietRunState quiet{.left = cell.left,
-                      .right = cell.right,
-                      .top = cell.top,
-                      .bottom = cell.bottom,
+  QuietRunState quiet{.cell = &cell,
                       .colours = &scan.colours,
                       .in_cell = state.in_cell,
                       .colour = state.current_colour};

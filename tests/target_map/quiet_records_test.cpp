@@ -87,7 +87,12 @@ Stops expected_stops(const std::string& bytes, int64_t first, const Bounds& b, i
 Stops run_stops(QuietRun run, const std::string& bytes, int64_t first, const Bounds& b,
                 int16_t colour, bool in_cell) {
   const ColourTable colours = test_colours();
-  QuietRunState state{b.left, b.right, b.top, b.bottom, &colours, in_cell, colour};
+  GridCell cell;
+  cell.left = b.left;
+  cell.right = b.right;
+  cell.top = b.top;
+  cell.bottom = b.bottom;
+  QuietRunState state{.cell = &cell, .colours = &colours, .in_cell = in_cell, .colour = colour};
   const auto* const begin = reinterpret_cast<const uint8_t*>(bytes.data());
   const uint8_t* const end = begin + bytes.size();
   Stops stops;
