@@ -4,23 +4,28 @@
 //   bare_decode     the large tile's point records decoded from memory and
 //                   bounds-tested against one cell;
 //   cell_scan       the same cell through the real passes (vectors, labels and
-//                   trailing records) into a target map file; passes_ms = their
-//                   time, ratio_to_bare = the passes / bare, ratio_with_file = the
-//                   same with creating and closing the target map file;
-//                   "beyond" is a cell west of the tile, where the scan writes
-//                   nothing: the cost of passing over the tile alone;
+//                   trailing records) into a target map file, and the bare loop
+//                   again after each pass, side by side, so that the machine's
+//                   other load falls on both alike; passes_ms = the passes' time,
+//                   bare_ms = the bare loop's, ratio_to_bare = the passes / bare,
+//                   best_ratio = the fastest pass / the fastest bare loop,
+//                   ratio_with_file = the passes with creating and closing the
+//                   target map file / bare; "beyond" is a cell west of the tile,
+//                   where the scan writes nothing: the cost of passing over the
+//                   tile alone;
 //   */every_cell    both for every cell of the large tile's grid in turn, as a
 //                   conversion of the tile makes them: the per-cell scan of the
-//                   tile, its ratio_to_bare taken over all cells;
+//                   tile, its ratios taken over all cells;
 //   present_*       one finished cell (the densest) turned into what the terminal
 //                   front end sends for it, per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <map>
+#include <stdexcept>
 #include <string>
 
 #include "bench_fixture.h"
@@ -42,12 +47,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Mean seconds per iteration of the bare loop, by cell kind, for the ratio.
-std::map<std::string, double>& bare_seconds() {
-  static std::map<std::string, double> seconds;
-  return seconds;
-}
 
 GridCell cell_of_kind(const std::string& kind) {
   static const SourceMapHeader header = large_tile_header();
@@ -94,15 +93,27 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
   state.counters["tile_kB"] = static_cast<double>(std::filesystem::file_size(file_name) / 1024);
 }
 
+// The large tile's point records where the passes read them: the reader's
+// mapping of the file. The bare loop reads the same memory, so that the two, run
+// side by side, share the processor's caches rather than crowd each other out.
+const uint8_t* mapped_point_records() {
+  static const SourceMapReader reader = open_source_map(bench_tiles().large_name);
+  const uint8_t* records = nullptr;
+  const int64_t wanted = int64_t{10} * bench_tiles().large_points;
+  if (window_from(reader, 256, records) < wanted) {
+    throw std::runtime_error("the large tile is not mapped whole");
+  }
+  return records;
+}
+
 // The bare loop over the large tile's point records for one cell: how many lie in it.
 // Kept out of line and aligned to a cache line: its speed otherwise moved with
 // where the linker placed it, by up to 60 % with its code unchanged; so placed, it
 // runs at the fastest of those speeds in every build.
 __attribute__((noinline, aligned(64))) int64_t count_inside(const GridCell& cell) {
-  const std::vector<uint8_t>& bytes = large_tile_bytes();
+  const uint8_t* record = mapped_point_records();
   const int32_t points = bench_tiles().large_points;
   int64_t inside = 0;
-  const uint8_t* record = bytes.data() + 256;
   for (int32_t i = 0; i < points; ++i, record += 10) {
     if (point_in_cell(cell, decode_be32(record + 2), decode_be32(record + 6))) ++inside;
   }
@@ -112,12 +123,10 @@ __attribute__((noinline, aligned(64))) int64_t count_inside(const GridCell& cell
 void bare_decode(benchmark::State& state, const std::string& kind) {
   const GridCell cell = cell_of_kind(kind);
   int64_t inside = 0;
-  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     inside = count_inside(cell);
     benchmark::DoNotOptimize(inside);
   }
-  bare_seconds()[kind] = seconds_since(start) / static_cast<double>(state.iterations());
   state.counters["inside"] = static_cast<double>(inside);
   state.counters["records"] = static_cast<double>(bench_tiles().large_points);
 }
@@ -132,10 +141,15 @@ struct ScanRun {
   int32_t point_lines = 0;  // of the last cell
 };
 
+struct PassTimes {
+  double passes = 0;     // seconds of the passes alone
+  double with_file = 0;  // and of creating and closing the target map file
+};
+
 // One cell through the real passes (vectors, labels, trailing records) into a
-// target map file; returns the seconds of the passes alone, without creating and
-// closing the file.
-double timed_passes(ScanRun& run, const GridCell& cell) {
+// target map file.
+PassTimes timed_passes(ScanRun& run, const GridCell& cell) {
+  const Clock::time_point file_start = Clock::now();
   TextFile file = create_text_file("scan.dmf");
   TextSink sink{&file, 0};
   const Clock::time_point passes_start = Clock::now();
@@ -144,9 +158,43 @@ double timed_passes(ScanRun& run, const GridCell& cell) {
                         .point_line_count;
   extract_labels(cell, run.reader, sink, run.header.label_count_low, run.console);
   extract_trailing(cell, run.reader, sink, run.console);
-  const double seconds = seconds_since(passes_start);
+  const double passes = seconds_since(passes_start);
   close_text_file(file);
-  return seconds;
+  return {passes, seconds_since(file_start)};
+}
+
+double timed_bare_loop(const GridCell& cell) {
+  const Clock::time_point start = Clock::now();
+  benchmark::DoNotOptimize(count_inside(cell));
+  return seconds_since(start);
+}
+
+// The passes and the bare loop, timed side by side: totals over the iterations,
+// and the fastest iteration of each.
+struct SideBySide {
+  PassTimes total;
+  double bare = 0;
+  double fastest_passes = 1e300, fastest_bare = 1e300;
+};
+
+void add_iteration(SideBySide& times, const PassTimes& passes, double bare) {
+  times.total.passes += passes.passes;
+  times.total.with_file += passes.with_file;
+  times.bare += bare;
+  times.fastest_passes = std::min(times.fastest_passes, passes.passes);
+  times.fastest_bare = std::min(times.fastest_bare, bare);
+}
+
+// The counters of a side by side run; per names what one iteration's times are
+// divided by for passes_ms and bare_ms (1 for a cell, the cells for a grid).
+void report_side_by_side(benchmark::State& state, const SideBySide& times, double per) {
+  const double iterations = static_cast<double>(state.iterations());
+  const std::string unit = per == 1.0 ? "" : "_per_cell";
+  state.counters["passes_ms" + unit] = times.total.passes / iterations / per * 1000.0;
+  state.counters["bare_ms" + unit] = times.bare / iterations / per * 1000.0;
+  state.counters["ratio_to_bare"] = times.total.passes / times.bare;
+  state.counters["best_ratio"] = times.fastest_passes / times.fastest_bare;
+  state.counters["ratio_with_file"] = times.total.with_file / times.bare;
 }
 
 void cell_scan(benchmark::State& state, const std::string& kind) {
@@ -154,15 +202,13 @@ void cell_scan(benchmark::State& state, const std::string& kind) {
   ScanRun run;
   run.console.record_snapshots = false;
   preview_begin_cell(run.console, cell.target_file_name);
-  double passes_seconds = 0;
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) passes_seconds += timed_passes(run, cell);
-  const double iterations = static_cast<double>(state.iterations());
-  const double whole = seconds_since(start) / iterations;
+  SideBySide times;
+  for (auto _ : state) {
+    const PassTimes passes = timed_passes(run, cell);
+    add_iteration(times, passes, timed_bare_loop(cell));
+  }
   state.counters["point_lines"] = run.point_lines;
-  state.counters["passes_ms"] = passes_seconds / iterations * 1000.0;
-  state.counters["ratio_to_bare"] = passes_seconds / iterations / bare_seconds()[kind];
-  state.counters["ratio_with_file"] = whole / bare_seconds()[kind];
+  report_side_by_side(state, times, 1.0);
 }
 
 // Every cell of the large tile's grid, in conversion order.
@@ -174,37 +220,40 @@ const std::vector<GridCell>& every_cell() {
 // The bare loop for each cell of the grid in turn.
 void bare_every_cell(benchmark::State& state) {
   const std::vector<GridCell>& cells = every_cell();
-  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     for (const GridCell& cell : cells) benchmark::DoNotOptimize(count_inside(cell));
   }
-  bare_seconds()["every"] = seconds_since(start) / static_cast<double>(state.iterations());
   state.counters["cells"] = static_cast<double>(cells.size());
 }
 
 // The passes for each cell of the grid in turn, as a conversion of the whole tile
-// makes them (the canvas cleared for each cell, outside the time): the per-cell
-// scan of the tile against the bare loop over the same cells.
+// makes them (the canvas cleared for each cell, outside the time), each followed
+// by the bare loop over the same cell: the per-cell scan of the tile against the
+// bare loop over the same cells.
 void scan_every_cell(benchmark::State& state) {
   const std::vector<GridCell>& cells = every_cell();
   ScanRun run;
   run.console.record_snapshots = false;
-  double passes_seconds = 0;
+  SideBySide times;
   int64_t point_lines = 0;
   for (auto _ : state) {
     point_lines = 0;
+    PassTimes passes;
+    double bare = 0;
     for (const GridCell& cell : cells) {
       preview_begin_cell(run.console, cell.target_file_name);
-      passes_seconds += timed_passes(run, cell);
+      const PassTimes cell_passes = timed_passes(run, cell);
+      passes.passes += cell_passes.passes;
+      passes.with_file += cell_passes.with_file;
+      bare += timed_bare_loop(cell);
       point_lines += run.point_lines;
     }
+    add_iteration(times, passes, bare);
   }
-  const double iterations = static_cast<double>(state.iterations());
   const double cell_count = static_cast<double>(cells.size());
   state.counters["cells"] = cell_count;
   state.counters["point_lines"] = static_cast<double>(point_lines);
-  state.counters["passes_ms_per_cell"] = passes_seconds / iterations / cell_count * 1000.0;
-  state.counters["ratio_to_bare"] = passes_seconds / iterations / bare_seconds()["every"];
+  report_side_by_side(state, times, cell_count);
 }
 
 const Console& densest_finished_console() {
