@@ -61,9 +61,7 @@ void use_buffer(SourceMapReader& reader) {
   unmap_window(reader);
   reader.buffer.resize(static_cast<std::size_t>(kWindowSize));
   reader.window = reader.buffer.data();
-  reader.buffer_start = 0;
-  reader.buffer_length = 0;
-  reader.window_reaches_end = false;
+  forget_buffer(reader);
 }
 
 void take_from(SourceMapReader& to, SourceMapReader& from) {
