@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -49,13 +48,14 @@ void tear_down_bench_tiles() {
   std::filesystem::remove_all(tiles.folder);
 }
 
-const std::vector<uint8_t>& large_tile_bytes() {
-  BenchTiles& tiles = bench_tiles();
-  if (tiles.large_bytes.empty()) {
-    std::ifstream in(tiles.large_name, std::ios::binary);
-    tiles.large_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+const uint8_t* large_tile_point_records() {
+  static const SourceMapReader reader = open_source_map(bench_tiles().large_name);
+  const uint8_t* records = nullptr;
+  const int64_t wanted = int64_t{10} * bench_tiles().large_points;
+  if (window_from(reader, 256, records) < wanted) {
+    throw std::runtime_error("the large tile is not mapped whole");
   }
-  return tiles.large_bytes;
+  return records;
 }
 
 ColourTable bench_colours() {
@@ -100,11 +100,11 @@ GridCell beyond_cell(const SourceMapHeader& header) {
 GridCell densest_cell(const SourceMapHeader& header) {
   const std::vector<GridCell> cells = grid_cells(header, large_base_name());
   std::vector<int64_t> counts(cells.size(), 0);
-  const std::vector<uint8_t>& bytes = large_tile_bytes();
+  const uint8_t* const records = large_tile_point_records();
   const ColourTable colours = bench_colours();
   int16_t colour = 0;
   for (int32_t i = 0; i + 1 < header.point_count; ++i) {
-    const uint8_t* record = bytes.data() + 256 + 10 * static_cast<size_t>(i);
+    const uint8_t* record = records + 10 * static_cast<size_t>(i);
     if (record[0] == 0xFF) colour = colours[record[10] & 15];
     if (colour == 0) continue;
     const int32_t x = decode_be32(record + 2), y = decode_be32(record + 6);

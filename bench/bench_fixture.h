@@ -19,7 +19,6 @@ struct BenchTiles {
   std::string large_name;  // file names within folder
   std::string demo_name;
   int32_t large_points = 0;
-  std::vector<uint8_t> large_bytes;  // the large tile in memory, loaded on first use
 };
 
 BenchTiles& bench_tiles();
@@ -27,7 +26,9 @@ BenchTiles& bench_tiles();
 void set_up_bench_tiles();
 // Moves back and removes the scratch folder.
 void tear_down_bench_tiles();
-const std::vector<uint8_t>& large_tile_bytes();
+// The large tile's point records where the passes read them: a reader's mapping
+// of the file, made on first use.
+const uint8_t* large_tile_point_records();
 
 inline constexpr float kBenchRadius = 5.0f;
 // Every feature of the feature screen converted, contour lines included.

@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "bench_fixture.h"
@@ -93,25 +92,14 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
   state.counters["tile_kB"] = static_cast<double>(std::filesystem::file_size(file_name) / 1024);
 }
 
-// The large tile's point records where the passes read them: the reader's
-// mapping of the file. The bare loop reads the same memory, so that the two, run
-// side by side, share the processor's caches rather than crowd each other out.
-const uint8_t* mapped_point_records() {
-  static const SourceMapReader reader = open_source_map(bench_tiles().large_name);
-  const uint8_t* records = nullptr;
-  const int64_t wanted = int64_t{10} * bench_tiles().large_points;
-  if (window_from(reader, 256, records) < wanted) {
-    throw std::runtime_error("the large tile is not mapped whole");
-  }
-  return records;
-}
-
-// The bare loop over the large tile's point records for one cell: how many lie in it.
+// The bare loop over the large tile's point records for one cell: how many lie in
+// it. It reads the records where the passes read them, so that the two, run side
+// by side, share the processor's caches rather than crowd each other out.
 // Kept out of line and aligned to a cache line: its speed otherwise moved with
 // where the linker placed it, by up to 60 % with its code unchanged; so placed, it
 // runs at the fastest of those speeds in every build.
 __attribute__((noinline, aligned(64))) int64_t count_inside(const GridCell& cell) {
-  const uint8_t* record = mapped_point_records();
+  const uint8_t* record = large_tile_point_records();
   const int32_t points = bench_tiles().large_points;
   int64_t inside = 0;
   for (int32_t i = 0; i < points; ++i, record += 10) {
@@ -297,8 +285,8 @@ void present_characters(benchmark::State& state) {
 }
 
 // Registered in this order on purpose: the whole-tile runs come first, so that
-// their peak memory readings are not raised by the large tile held in memory
-// for the bare loop.
+// their peak memory readings are not raised by the large tile's mapping that the
+// bare loop and the cell benchmarks keep.
 void register_benchmarks() {
   const BenchTiles& tiles = bench_tiles();
   benchmark::RegisterBenchmark("whole_tile/demo", whole_tile, tiles.demo_name)
