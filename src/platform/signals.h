@@ -13,6 +13,10 @@ void install_terminal_signals(std::string_view restore);
 void set_terminal_restore_bytes(std::string_view restore);
 // The signal number of the first terminating signal caught so far, or 0.
 int terminating_signal();
+// The numbers the program ends with when the terminal hangs up and when Ctrl+C
+// is typed, as if those signals had come.
+int hang_up_signal();
+int interrupt_signal();
 // True once after every SIGWINCH.
 bool take_resize();
 // Empties the wake-up pipe.

@@ -147,6 +147,14 @@ int terminating_signal() {
   return g_signals.terminating;
 }
 
+int hang_up_signal() {
+  return SIGHUP;
+}
+
+int interrupt_signal() {
+  return SIGINT;
+}
+
 bool take_resize() {
   if (g_signals.resized == 0) return false;
   g_signals.resized = 0;

@@ -4,7 +4,6 @@
 #include "ui/terminal/terminal.h"
 
 #include <chrono>
-#include <csignal>
 #include <memory>
 #include <string>
 
@@ -31,7 +30,7 @@ constexpr uint32_t kCanvasImage = 1;
 
 // The terminal hung up or its input failed: the program ends as on SIGHUP.
 [[noreturn]] void lose_terminal() {
-  throw Interrupted{SIGHUP};
+  throw Interrupted{hang_up_signal()};
 }
 
 // Reads what is there on standard input into the decoder.
@@ -106,7 +105,7 @@ void present_image(TerminalState& state, const Console& console, ImageProtocol p
 }
 
 void check_interrupt(const TerminalState& state) {
-  if (state.decoder.interrupt) throw Interrupted{SIGINT};
+  if (state.decoder.interrupt) throw Interrupted{interrupt_signal()};
   if (int number = terminating_signal(); number != 0) throw Interrupted{number};
 }
 
