@@ -2,12 +2,15 @@
 #   make run    build, then start the converter on the bundled demo tiles
 #   make test   build (normal and sanitizer builds), then run every test
 #   make bench  build, then run the benchmark
+#   make package          build the Debian package (Release build, build/package)
+#   make test-package     build it, then check what it holds and that it installs
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/asan
 DEMO := build/demo
+PACKAGE := build/package
 
-.PHONY: all configure build build-asan run test test-release test-asan bench clean
+.PHONY: all configure build build-asan run test test-release test-asan bench clean package test-package
 
 all: build
 
@@ -46,6 +49,15 @@ bench: build
 
 clean:
 	rm -rf build
+
+# The package is made from a Release build of its own: the program, stripped, its
+# manual page and the guide (see the install rules of CMakeLists.txt).
+package:
+	@$(call configured,$(PACKAGE)) || cmake -S . -B $(PACKAGE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDCW_TESTS=OFF -DDCW_BENCH=OFF $(WERROR)
+	cmake --build $(PACKAGE) -j $(JOBS) --target package
+
+test-package: package
+	tools/check_package.sh $(PACKAGE)
 
 FUZZ_SECONDS ?= 120
 .PHONY: fuzz
