@@ -61,6 +61,9 @@ if command -v groff >/dev/null; then
   warnings=$(groff -man -Tutf8 -ww -z "$source_dir/docs/dcw2dmf.1" 2>&1)
   [ -z "$warnings" ] || fail "the manual page does not format cleanly: $warnings"
 fi
+if command -v mandoc >/dev/null; then
+  mandoc -Tlint -W warning "$source_dir/docs/dcw2dmf.1" || fail "the manual page has faults"
+fi
 
 # Installed into a scratch root with its own package database, the program runs
 # (no terminal: it says so and exits with status 2); removed, nothing is left.
