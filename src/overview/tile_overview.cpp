@@ -29,17 +29,17 @@ constexpr uint8_t kTrailingColour = 5;  // magenta, as on the preview
 
 // Raw coordinates to pixels: the tile's north-west corner at (0, 0), its height
 // over the picture's height, longitude shrunk by the cosine of the middle latitude.
-struct TileFrame {
+struct PictureFrame {
   double west = 0, north = 0;
   double scale_x = 0, scale_y = 0;  // pixels per raw unit
 };
 
-PixelPoint to_pixels(const TileFrame& frame, int32_t raw_x, int32_t raw_y) {
+PixelPoint to_pixels(const PictureFrame& frame, int32_t raw_x, int32_t raw_y) {
   return {(raw_x - frame.west) * frame.scale_x, (raw_y - frame.north) * frame.scale_y};
 }
 
 // The frame and the black picture it is drawn on.
-Picture frame_picture(const SourceMapHeader& header, TileFrame& frame) {
+Picture frame_picture(const SourceMapHeader& header, PictureFrame& frame) {
   const double middle_latitude = 90.0 - (header.north_edge + kTileSize / 2.0) / 36000.0;
   const double shrink = std::fabs(std::cos(middle_latitude * std::numbers::pi / 180.0));
   const int width = 1 + static_cast<int>(std::lround((kPictureHeight - 1) * shrink));
@@ -98,14 +98,14 @@ struct PixelBox {
   int64_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-PixelBox cell_box(const TileFrame& frame, const GridCell& cell) {
+PixelBox cell_box(const PictureFrame& frame, const GridCell& cell) {
   const PixelPoint north_west = to_pixels(frame, cell.left, cell.top);
   const PixelPoint south_east = to_pixels(frame, cell.right, cell.bottom);
   return {std::llround(north_west.x), std::llround(north_west.y), std::llround(south_east.x),
           std::llround(south_east.y)};
 }
 
-void draw_cell_border(Picture& picture, const TileFrame& frame, const GridCell& cell) {
+void draw_cell_border(Picture& picture, const PictureFrame& frame, const GridCell& cell) {
   const PixelPoint nw = to_pixels(frame, cell.left, cell.top);
   const PixelPoint se = to_pixels(frame, cell.right, cell.bottom);
   const PixelPoint ne{se.x, nw.y}, sw{nw.x, se.y};
@@ -132,7 +132,7 @@ bool write_in_box(Picture& picture, PixelBox box, std::string_view text) {
 }
 
 // The target file name, or where that does not fit its row and column letters.
-void write_cell_name(Picture& picture, const TileFrame& frame, const GridCell& cell) {
+void write_cell_name(Picture& picture, const PictureFrame& frame, const GridCell& cell) {
   const PixelBox box = cell_box(frame, cell);
   const std::string& name = cell.target_file_name;
   if (write_in_box(picture, box, name)) return;
@@ -163,7 +163,7 @@ RawPlace read_place(SourceMapReader& reader, int64_t offset) {
 // The polylines of the converted features: a start record, then the feature
 // record with the feature code in the low four bits of its flag, then the
 // continuation records, each joined to the one before.
-void draw_point_records(Picture& picture, const TileFrame& frame, SourceMapReader& reader,
+void draw_point_records(Picture& picture, const PictureFrame& frame, SourceMapReader& reader,
                         int64_t count, const ColourTable& colours) {
   int16_t colour = 0;
   PixelPoint pen;
@@ -182,7 +182,7 @@ void draw_point_records(Picture& picture, const TileFrame& frame, SourceMapReade
   }
 }
 
-void draw_place_dots(Picture& picture, const TileFrame& frame, SourceMapReader& reader,
+void draw_place_dots(Picture& picture, const PictureFrame& frame, SourceMapReader& reader,
                      int64_t start, int64_t count, uint8_t colour) {
   for (int64_t index = 0; index < count; ++index) {
     const RawPlace place = read_place(reader, start + index * kPlaceRecordSize);
@@ -195,7 +195,7 @@ void draw_place_dots(Picture& picture, const TileFrame& frame, SourceMapReader& 
 }
 
 // The labels after the point records, then the trailing places up to the file's end.
-void draw_places(Picture& picture, const TileFrame& frame, SourceMapReader& reader,
+void draw_places(Picture& picture, const PictureFrame& frame, SourceMapReader& reader,
                  const SourceMapHeader& header) {
   const int64_t labels_start =
       kFirstPointRecord + int64_t{kPointRecordSize} * std::max<int32_t>(header.point_count, 0);
@@ -214,7 +214,7 @@ void write_tile_overview(const std::string& png_path, const std::string& source_
                          const ColourTable& colours, float radius, const std::string& base_name) {
   SourceMapReader reader = open_source_map(source_map_path);
   const SourceMapHeader header = read_header(reader);
-  TileFrame frame;
+  PictureFrame frame;
   Picture picture = frame_picture(header, frame);
 
   GridCell cell;

@@ -1,6 +1,6 @@
 #pragma once
 // The overview picture of a tile: its 5 by 5 degrees from the north-west corner
-// on black, 2000 pixels high and 2000 cos(middle latitude) wide (at least 1), so
+// on black, 2000 pixels high and 1 + 1999 cos(middle latitude) wide (rounded), so
 // that shapes look right; the cell borders in dark grey, the polylines of the
 // converted features in their colours, labels as white and trailing places as
 // magenta dots of 3 by 3 pixels, and each cell's target file name in white on
