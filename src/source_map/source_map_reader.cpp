@@ -135,6 +135,17 @@ int32_t copy_from_file(SourceMapReader& reader, int64_t offset, int32_t n, uint8
   return copied;
 }
 
+// The file is opened without waiting (a FIFO opened for reading would wait for a
+// writer, with no key read meanwhile). Only a regular file is kept open, its size
+// taken, and its reads then wait as usual.
+bool take_regular_file(int fd, int64_t& size) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  size = static_cast<int64_t>(status.st_size);
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 SourceMapReader::SourceMapReader(SourceMapReader&& other) noexcept {
@@ -157,19 +168,16 @@ SourceMapReader open_source_map(const std::string& path) {
   SourceMapReader reader;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ENOENT) return reader;  // vanished since the listing: reads as empty
-    raise_fatal(kPathFileAccessError);
-  }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (fd < 0) raise_fatal(errno == ENOENT ? kFileNotFound : kPathFileAccessError);
+  int64_t size = 0;
+  if (!take_regular_file(fd, size)) {
     ::close(fd);
     raise_fatal(kPathFileAccessError);
   }
   reader.fd = fd;
-  reader.file_size = static_cast<int64_t>(status.st_size);
+  reader.file_size = size;
   reader.size_at_open = reader.file_size;
   if (!map_window(reader, 0)) use_buffer(reader);
   return reader;

@@ -1,18 +1,18 @@
 #pragma once
-// The source map reader: the open source map file (read-only, never created; a
-// file that does not exist reads as empty), its read position and its end state.
-// Reads are served from a window of the file of bounded size: a read-only mapping
-// of the file where the system allows it (no copy, and the bytes stay at hand from
-// one pass to the next), else a read-ahead buffer filled by reads of the file. A
-// file that shrinks while a pass reads it through the mapping reads as zeros past
-// its new end (source_map/mapped_read_guard.h).
+// The source map reader: the open source map file (read-only, never created, a
+// regular file only), its read position and its end state. Reads are served from a
+// window of the file of bounded size: a read-only mapping of the file where the
+// system allows it (no copy, and the bytes stay at hand from one pass to the next),
+// else a read-ahead buffer filled by reads of the file. A file that shrinks while
+// a pass reads it through the mapping reads as zeros past its new end
+// (source_map/mapped_read_guard.h).
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 struct SourceMapReader {
-  int fd = -1;                  // -1 for a file that does not exist: reads as empty
+  int fd = -1;                  // -1 for a reader without a file: reads as empty
   int64_t file_size = 0;        // as the last pass found it
   int64_t size_at_open = 0;     // as it was when the header was read
   std::vector<uint8_t> buffer;  // read-ahead buffer, when the file is not mapped
@@ -34,8 +34,9 @@ struct SourceMapReader {
 };
 
 // Opens the file under its full name, a path of this machine (see map_file_path
-// in platform/dos_path.h). Access refused, a folder, or any other open failure
-// than a missing file is "Path/File access error".
+// in platform/dos_path.h), without waiting. A name that does not exist is "File
+// not found"; access refused, a folder, a FIFO, a device or any other file that is
+// not a regular file, and any other open failure, is "Path/File access error".
 SourceMapReader open_source_map(const std::string& path);
 void close_source_map(SourceMapReader& reader);
 
