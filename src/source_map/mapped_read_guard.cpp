@@ -14,6 +14,8 @@ namespace {
 
 // More than the readers open at one time: one in the program, a few in tests.
 constexpr int kSlots = 16;
+// Faults in a row on a page that the file holds before it counts as failing.
+constexpr int kRetries = 4;
 
 struct GuardedMapping {
   std::atomic<uintptr_t> start{0};  // 0: the slot is free
@@ -22,6 +24,8 @@ struct GuardedMapping {
   std::atomic<int64_t> file_offset{0};
   std::atomic<bool> patched{false};
   std::atomic<bool> failed{false};
+  std::atomic<uintptr_t> retried_page{0};  // the page of the last fault the file holds
+  std::atomic<int> retries{0};             // faults in a row on it
 };
 
 static_assert(std::atomic<uintptr_t>::is_always_lock_free);
@@ -64,15 +68,28 @@ bool patch_page(uintptr_t page) {
                 0) == at;
 }
 
+// A fault on a page that the file holds: the file grew back over it since the
+// fault (a copy over the tile writing it anew), and the read done again finds the
+// bytes; or the device fails to read the page, and the faults on it go on. After
+// a few faults in a row on the one page it is taken as failing.
+bool read_keeps_failing(GuardedMapping& mapping, uintptr_t page) {
+  if (mapping.retried_page.exchange(page) != page) {
+    mapping.retries.store(1);
+    return false;
+  }
+  return mapping.retries.fetch_add(1) + 1 >= kRetries;
+}
+
 void on_bus_fault(int number, siginfo_t* info, void*) {
   const bool from_a_fault = info->si_code > 0;  // not sent by kill or raise
   const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
   GuardedMapping* const mapping = from_a_fault ? mapping_holding(address) : nullptr;
   if (mapping != nullptr) {
     const uintptr_t page = address / g_page_size.load() * g_page_size.load();
-    const bool failed = file_holds_page(*mapping, page);
+    const bool past_the_end = !file_holds_page(*mapping, page);
+    if (!past_the_end && !read_keeps_failing(*mapping, page)) return;  // read again
     if (patch_page(page)) {
-      (failed ? mapping->failed : mapping->patched).store(true);
+      (past_the_end ? mapping->patched : mapping->failed).store(true);
       return;  // the read is done again, on the zeros
     }
   }
@@ -111,6 +128,7 @@ bool guard_mapping(const void* start, int64_t length, int fd, int64_t file_offse
   mapping->file_offset.store(file_offset);
   mapping->patched.store(false);
   mapping->failed.store(false);
+  mapping->retried_page.store(0);
   mapping->end.store(at + static_cast<uintptr_t>(length));
   mapping->start.store(at);
   return true;

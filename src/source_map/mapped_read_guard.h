@@ -4,9 +4,11 @@
 // The system signals SIGBUS for a page of a mapping that lies wholly past the
 // file's end; the handler puts a page of zeros in its place and the read is done
 // again on those zeros, so the pass goes on with zeros past the file's new end.
-// A fault on a page that the file still holds is a failing read of the device:
-// it gets zeros too, so the read can finish, and is marked failed, for the reader
-// to end the run with "Device I/O error". Faults elsewhere, and SIGBUS sent by
+// A fault on a page that the file holds again (a copy over the tile has written
+// it anew since the fault) is read again; one that keeps coming on a page the
+// file holds is a failing read of the device: it gets zeros too, so the read can
+// finish, and is marked failed, for the reader to end the run with "Device I/O
+// error". Faults elsewhere, and SIGBUS sent by
 // another process, go to the handler that was in place before (the terminal's
 // crash handler, or the default action).
 #include <cstdint>
