@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "e2e/program_fixture.h"
 #include "e2e/tmux_pane.h"
