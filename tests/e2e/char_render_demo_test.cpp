@@ -52,8 +52,7 @@ std::vector<std::string> grid_lines(const ScreenGrid& grid) {
   for (int row = 0; row < grid.rows; ++row) {
     std::string text;
     for (int column = 0; column < kScreenColumns; ++column) {
-      append_utf8(text,
-                  grid.cells[static_cast<size_t>(row * kScreenColumns + column)].code_point);
+      append_utf8(text, grid.cells[static_cast<size_t>(row * kScreenColumns + column)].code_point);
     }
     lines.push_back(text);
   }
@@ -83,7 +82,8 @@ void expect_grid(const ScreenGrid& grid, const std::string& name) {
   }
   const std::vector<std::string> expected = expected_lines(name);
   ASSERT_EQ(lines.size(), expected.size()) << name;
-  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << name << " line " << i + 1;
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], expected[i]) << name << " line " << i + 1;
 }
 
 TEST(CharRenderDemo, ScaledToTwentyFourRows) {
