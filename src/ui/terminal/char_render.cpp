@@ -73,10 +73,11 @@ int single_colour(const Block& block) {
   return found;
 }
 
-// The non-black colour with the most pixels (the lowest number on a tie).
-uint8_t dominant_colour(const Block& block) {
-  std::array<int, 16> counts{};
-  for (uint8_t colour : block.colours) ++counts[colour];
+using ColourCounts = std::array<int, 16>;  // pixels of each colour number
+
+// The non-black colour with the most pixels (the lowest number on a tie), 0 when
+// none is counted.
+uint8_t most_counted_colour(const ColourCounts& counts) {
   uint8_t best = 0;
   int best_count = 0;
   for (uint8_t colour = 1; colour < 16; ++colour) {
@@ -88,16 +89,23 @@ uint8_t dominant_colour(const Block& block) {
   return best;
 }
 
-// Braille dots 1, 2, 3, 7 are the left column top to bottom, 4, 5, 6, 8 the
-// right one; each dot stands for 4x2 pixels.
+uint8_t dominant_colour(const Block& block) {
+  ColourCounts counts{};
+  for (uint8_t colour : block.colours) ++counts[colour];
+  return most_counted_colour(counts);
+}
+
+// The bits of braille dots 1, 2, 3, 7 (the left column top to bottom), then 4, 5,
+// 6, 8 (the right one).
+constexpr std::array<uint8_t, 8> kBrailleDotBits = {0x01, 0x02, 0x04, 0x40, 0x08, 0x10, 0x20, 0x80};
+
+// Each dot stands for 4x2 pixels.
 uint32_t braille_pattern(uint64_t lit) {
-  static constexpr std::array<uint8_t, 8> kDotBits = {0x01, 0x02, 0x04, 0x40,
-                                                      0x08, 0x10, 0x20, 0x80};
   uint32_t dots = 0;
   for (int pair = 0; pair < 4; ++pair) {
     uint64_t rows = (lit >> (16 * pair)) & 0xFFFFu;
-    if (rows & 0xF0F0u) dots |= kDotBits[static_cast<size_t>(pair)];
-    if (rows & 0x0F0Fu) dots |= kDotBits[static_cast<size_t>(4 + pair)];
+    if (rows & 0xF0F0u) dots |= kBrailleDotBits[static_cast<size_t>(pair)];
+    if (rows & 0x0F0Fu) dots |= kBrailleDotBits[static_cast<size_t>(4 + pair)];
   }
   return kBrailleBlank + dots;
 }
@@ -225,10 +233,10 @@ void put_canvas_texts(const Console& console, const RowMap& map, ScreenGrid& gri
     size_t first = 0, last = text.text.size();
     while (first < last && draws_nothing(static_cast<uint8_t>(text.text[first]))) ++first;
     while (last > first && draws_nothing(static_cast<uint8_t>(text.text[last - 1]))) --last;
-    for (size_t i = first; i < last; ++i) {
+    const int row = grid_row_of(map, text.y + 4);
+    for (size_t i = first; i < last && row > 0; ++i) {
       const int x = text.x + 8 * static_cast<int>(i) + 4;
-      const int row = grid_row_of(map, text.y + 4);
-      if (row == 0 || x < 0 || x >= kCanvasWidth) continue;
+      if (x < 0 || x >= kCanvasWidth) continue;
       const int column = x / 8 + 1;
       if (shows_text(cell_at(picture, row, column))) continue;
       cell_at(grid, row, column) =
@@ -241,13 +249,13 @@ void put_canvas_texts(const Console& console, const RowMap& map, ScreenGrid& gri
 // and above it the rows of text (no block drawn as braille) that end at it, as
 // far as their first row with something on it and leaving one row for the
 // picture.
-int first_text_row(const ScreenGrid& whole, int terminal_rows) {
+int first_text_row(const Console& console, int terminal_rows) {
   const int highest = std::max(2, kStatusRow - terminal_rows + 2);
   int first = kStatusRow;
   for (int row = kStatusRow - 1; row >= highest; --row) {
     bool text = true, blank = true;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const ScreenCell& cell = cell_at(whole, row, column);
+    for (int column = 1; column <= kScreenColumns && text; ++column) {
+      const ScreenCell cell = canvas_block_cell(console, row, column);
       text = text && !is_braille(cell);
       blank = blank && is_blank(cell);
     }
@@ -271,9 +279,7 @@ bool picture_has_pixels(const Console& console, const RowMap& map) {
 // One braille cell of the scaled picture: a dot lit when any pixel it covers is,
 // in the colour of most of the cell's lit pixels.
 ScreenCell scaled_cell(const Console& console, const RowMap& map, int row, int column) {
-  static constexpr std::array<uint8_t, 8> kDotBits = {0x01, 0x02, 0x04, 0x40,
-                                                      0x08, 0x10, 0x20, 0x80};
-  std::array<int, 16> counts{};
+  ColourCounts counts{};
   uint32_t dots = 0;
   const int left = 8 * (column - 1);
   for (int pair = 0; pair < 4; ++pair) {
@@ -287,20 +293,15 @@ ScreenCell scaled_cell(const Console& console, const RowMap& map, int row, int c
         const uint8_t colour = line[x] & 15u;
         if (colour == 0) continue;
         ++counts[colour];
-        dots |= kDotBits[static_cast<size_t>(x < 4 ? pair : 4 + pair)];
+        dots |= kBrailleDotBits[static_cast<size_t>(x < 4 ? pair : 4 + pair)];
       }
     }
   }
   if (dots == 0) return ScreenCell{' ', 7, 0};
-  uint8_t best = 1;
-  for (uint8_t colour = 2; colour < 16; ++colour) {
-    if (counts[colour] > counts[best]) best = colour;
-  }
-  return ScreenCell{kBrailleBlank + dots, best, 0};
+  return ScreenCell{kBrailleBlank + dots, most_counted_colour(counts), 0};
 }
 
-ScreenGrid scaled_grid(const Console& console, const ScreenGrid& whole, const RowMap& map,
-                       int terminal_rows) {
+ScreenGrid scaled_grid(const Console& console, const RowMap& map, int terminal_rows) {
   ScreenGrid grid = empty_grid(console, terminal_rows);
   for (int row = 1; row <= map.braille_rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -310,7 +311,7 @@ ScreenGrid scaled_grid(const Console& console, const ScreenGrid& whole, const Ro
   for (int row = map.text_row; row <= kStatusRow; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       cell_at(grid, map.braille_rows + row - map.text_row + 1, column) =
-          cell_at(whole, row, column);
+          canvas_block_cell(console, row, column);
     }
   }
   grid.cursor_row = map.braille_rows + 1 +
@@ -328,18 +329,16 @@ ScreenGrid render_canvas_characters(const Console& console) {
 
 ScreenGrid render_canvas_for_window(const Console& console, int terminal_rows,
                                     int terminal_columns) {
-  ScreenGrid whole = block_grid(console);
   if (terminal_columns >= kScreenColumns && terminal_rows >= kScaledCanvasMinRows &&
       terminal_rows < kGraphicsTextRows) {
-    RowMap map{true, first_text_row(whole, terminal_rows), 0, 0};
+    RowMap map{true, first_text_row(console, terminal_rows), 0, 0};
     map.braille_rows = terminal_rows - (kStatusRow - map.text_row + 1);
     map.picture_rows = 8 * (map.text_row - 1) + kCanvasHeight - kSliverTop;
     if (picture_has_pixels(console, map)) {
-      ScreenGrid grid = scaled_grid(console, whole, map, terminal_rows);
+      ScreenGrid grid = scaled_grid(console, map, terminal_rows);
       put_canvas_texts(console, map, grid);
       return grid;
     }
   }
-  put_canvas_texts(console, RowMap{}, whole);
-  return whole;
+  return render_canvas_characters(console);
 }
