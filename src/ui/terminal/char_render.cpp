@@ -265,12 +265,13 @@ int first_text_row(const Console& console, int terminal_rows) {
   return first;
 }
 
-bool picture_has_pixels(const Console& console, const RowMap& map) {
-  for (int index = 0; index < map.picture_rows; ++index) {
-    const uint8_t* line =
-        console.pixels.data() + static_cast<size_t>(picture_pixel_row(map, index) * kCanvasWidth);
-    for (int x = 0; x < kCanvasWidth; ++x) {
-      if ((line[x] & 15u) != 0) return true;
+// Whether the picture's rows (all but the text rows) hold anything but text: a
+// block that shows as braille.
+bool picture_has_drawing(const Console& console, const RowMap& map) {
+  for (int row = 1; row <= kCanvasBlockRows; ++row) {
+    if (row == map.text_row) row = kStatusRow + 1;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (is_braille(canvas_block_cell(console, row, column))) return true;
     }
   }
   return false;
@@ -334,7 +335,7 @@ ScreenGrid render_canvas_for_window(const Console& console, int terminal_rows,
     RowMap map{true, first_text_row(console, terminal_rows), 0, 0};
     map.braille_rows = terminal_rows - (kStatusRow - map.text_row + 1);
     map.picture_rows = 8 * (map.text_row - 1) + kCanvasHeight - kSliverTop;
-    if (picture_has_pixels(console, map)) {
+    if (picture_has_drawing(console, map)) {
       ScreenGrid grid = scaled_grid(console, map, terminal_rows);
       put_canvas_texts(console, map, grid);
       return grid;

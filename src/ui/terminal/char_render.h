@@ -28,7 +28,7 @@ inline constexpr int kScaledCanvasMinRows = 24;
 // the status row (43), with the rows of text just above it, stays whole as text
 // on the last rows; the picture's other pixel rows (the six below the status row
 // included) are split evenly over the rows above, four braille dot rows a cell,
-// a dot lit when any pixel it covers is. A canvas with nothing but text, and
-// every other size, gets the whole rendering.
+// a dot lit when any pixel it covers is. A canvas with nothing but text there
+// (no block shown as braille), and every other size, gets the whole rendering.
 ScreenGrid render_canvas_for_window(const Console& console, int terminal_rows,
                                     int terminal_columns);

@@ -149,6 +149,9 @@ TEST(CharRender, TextRowsStayTextAndTextAloneIsNotScaled) {
   console_locate(console, 42, 1);
   console_write(console, "Hit any key");
   EXPECT_EQ(render_canvas_for_window(console, 24, 80).rows, 44);
+  Console listing = graphics_console();  // a processing log listed on the canvas
+  for (int row = 1; row <= 30; ++row) console_write_line(listing, "DEFGHaa.dmf     4     1");
+  EXPECT_EQ(render_canvas_for_window(listing, 24, 80).rows, 44);
   canvas_set_pixel(console, 0, 0, 3);
   ScreenGrid grid = render_canvas_for_window(console, 24, 80);
   ASSERT_EQ(grid.rows, 24);
