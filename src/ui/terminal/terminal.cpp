@@ -26,7 +26,6 @@ constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr int kQueryTimeOutMs = 150;
-constexpr uint32_t kCanvasImage = 1;
 
 // The terminal hung up or its input failed: the program ends as on SIGHUP.
 [[noreturn]] void lose_terminal() {
@@ -70,7 +69,9 @@ void await_answers(TerminalState& state) {
 std::string leave_image(TerminalState& state) {
   if (state.picture != ShownPicture::image) return {};
   state.shown.valid = false;
-  return state.image_protocol == ImageProtocol::kitty ? kitty_delete_all() : std::string();
+  if (state.image_protocol != ImageProtocol::kitty) return {};
+  state.kitty_image = 0;
+  return kitty_delete_all();
 }
 
 void present_cells(TerminalState& state, const ScreenGrid& grid, std::string& out) {
@@ -96,7 +97,8 @@ void present_image(TerminalState& state, const Console& console, ImageProtocol p
   out += "\x1b[1;1H";
   out += protocol == ImageProtocol::sixel
              ? encode_sixel(console.pixels, kCanvasWidth, kCanvasHeight)
-             : encode_kitty(console.pixels, kCanvasWidth, kCanvasHeight, kCanvasImage);
+             : kitty_replace_picture(console.pixels, kCanvasWidth, kCanvasHeight,
+                                     state.kitty_image);
   state.shown_pixels = console.pixels;
   state.picture = ShownPicture::image;
   state.image_protocol = protocol;
