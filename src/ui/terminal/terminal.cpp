@@ -95,10 +95,10 @@ void present_image(TerminalState& state, const Console& console, ImageProtocol p
     out += "\x1b[0;40m\x1b[2J";
   }
   out += "\x1b[1;1H";
-  out += protocol == ImageProtocol::sixel
-             ? encode_sixel(console.pixels, kCanvasWidth, kCanvasHeight)
-             : kitty_replace_picture(console.pixels, kCanvasWidth, kCanvasHeight,
-                                     state.kitty_image);
+  out +=
+      protocol == ImageProtocol::sixel
+          ? encode_sixel(console.pixels, kCanvasWidth, kCanvasHeight)
+          : kitty_replace_picture(console.pixels, kCanvasWidth, kCanvasHeight, state.kitty_image);
   state.shown_pixels = console.pixels;
   state.picture = ShownPicture::image;
   state.image_protocol = protocol;
@@ -166,6 +166,15 @@ void terminal_present(Terminal& terminal, const Console& console) {
     present_cells(*state, render_canvas_characters(console), out);
   }
   write_terminal_bytes(out);
+}
+
+bool terminal_key_waiting(Terminal& terminal) {
+  TerminalState* state = terminal.state;
+  if (state == nullptr) return false;
+  // One read at most: what it brings is what was typed ahead of this wait.
+  if (state->decoder.keys.empty() && wait_terminal_input(0, false).input) read_input(*state);
+  take_replies(*state);
+  return !state->decoder.keys.empty() || state->decoder.interrupt;
 }
 
 std::string terminal_read_key(Terminal& terminal, const Console& console) {

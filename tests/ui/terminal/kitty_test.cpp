@@ -153,12 +153,11 @@ TEST(Kitty, CellsInARowTakeTheTwoIdsInTurn) {
     EXPECT_EQ(shown, ids[cell]);
     ASSERT_GE(commands.size(), 2u);
     const std::string id = std::to_string(ids[cell]);
-    EXPECT_EQ(commands.front().controls,
-              "a=T,f=24,o=z,s=160,v=100,i=" + id + ",p=1,q=2,C=1,m=1");
+    EXPECT_EQ(commands.front().controls, "a=T,f=24,o=z,s=160,v=100,i=" + id + ",p=1,q=2,C=1,m=1");
     // The transmission ends with its last chunk; then the old image goes.
     size_t last_chunk = 0;
-    while (last_chunk < commands.size() && commands[last_chunk].controls.find("m=0") ==
-                                               std::string::npos) {
+    while (last_chunk < commands.size() &&
+           commands[last_chunk].controls.find("m=0") == std::string::npos) {
       ++last_chunk;
     }
     ASSERT_LT(last_chunk, commands.size());
