@@ -70,6 +70,19 @@ class PseudoTerminal {
     return output_;
   }
 
+  // The output once nothing more has come for 20 milliseconds (waiting two
+  // seconds at most): all that was written before.
+  std::string settled_output() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::string seen = output();
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::string now = output();
+      if (now.size() == seen.size() || std::chrono::steady_clock::now() > deadline) return now;
+      seen = std::move(now);
+    }
+  }
+
  private:
   void write_master(const std::string& bytes) {
     size_t done = 0;
