@@ -35,7 +35,7 @@ std::string rgb_bytes(const std::vector<uint8_t>& pixels, int width, int height)
 // The zlib stream (deflate with its header and check sum) of the bytes.
 std::string compress_bytes(const std::string& bytes) {
   z_stream stream{};
-  if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, 15, 9, kStrategy) != Z_OK) {
+  if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, 15, 8, kStrategy) != Z_OK) {
     throw std::bad_alloc();
   }
   std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
