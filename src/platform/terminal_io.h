@@ -11,7 +11,8 @@
 // and the other forms of the platform that reach the terminal use the one named.
 void use_terminal_device(int fd);
 
-// True when standard input and standard output are both terminals.
+// True when the terminal's input and output (standard input and output, or the
+// device named) are both terminals.
 bool terminal_io_is_terminal();
 // Remembers the terminal's mode, for restore_terminal_mode. False when it cannot
 // be read.
