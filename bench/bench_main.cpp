@@ -24,7 +24,8 @@
 //                   best_cpu_ratio = the fastest of each;
 //   present_*       one finished cell (the densest) turned into what the terminal
 //                   front end sends for it, per frame (kitty: in place of the
-//                   picture of the cell before);
+//                   picture of the cell before), and the kitty frames through
+//                   the terminal front end into a pseudo-terminal;
 //   overview/large  the overview picture of the large tile (every point record
 //                   drawn, its grid and names, the PNG file written), wall time
 //                   and the growth of private memory.
@@ -365,6 +366,25 @@ void present_kitty(benchmark::State& state) {
   state.counters["bytes_per_frame"] = static_cast<double>(bytes);
 }
 
+// The kitty frames of the densest cell through the terminal front end on a
+// pseudo-terminal that answers as a kitty graphics terminal: the cell and a copy
+// that differs in one pixel in turn, so that every frame is a new picture; the
+// time until the last byte is written to the terminal.
+void present_kitty_terminal(benchmark::State& state) {
+  pseudo_terminal::PseudoTerminal pty(44, 80, {{"\x1b[c", terminal_answers(true)}});
+  Terminal terminal;
+  if (!pty.ok() || !terminal_open(terminal)) throw std::runtime_error("no pseudo-terminal");
+  Console cells[2] = {densest_finished_console(), densest_finished_console()};
+  cells[1].pixels[0] ^= 15u;
+  terminal_present(terminal, cells[1]);
+  const size_t before = pty.settled_output().size();
+  int64_t frames = 0;
+  for (auto _ : state) terminal_present(terminal, cells[frames++ % 2]);
+  const size_t bytes = pty.settled_output().size() - before;
+  terminal_close(terminal);
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+}
+
 // The character rendering, sent whole to a terminal of the canvas's size.
 void present_characters(benchmark::State& state) {
   const Console& console = densest_finished_console();
@@ -435,6 +455,9 @@ void register_benchmarks() {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("present_kitty/densest", present_kitty)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("present_kitty_terminal/densest", present_kitty_terminal)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("present_characters/densest", present_characters)
       ->Unit(benchmark::kMicrosecond);
 }
