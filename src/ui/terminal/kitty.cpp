@@ -1,6 +1,7 @@
 // The kitty graphics protocol.
 #include "ui/terminal/kitty.h"
 
+#define ZLIB_CONST
 #include <zlib.h>
 
 #include <new>
@@ -39,7 +40,7 @@ std::string compress_bytes(const std::string& bytes) {
     throw std::bad_alloc();
   }
   std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.next_in = reinterpret_cast<const Bytef*>(bytes.data());
   stream.avail_in = static_cast<uInt>(bytes.size());
   stream.next_out = reinterpret_cast<Bytef*>(out.data());
   stream.avail_out = static_cast<uInt>(out.size());
