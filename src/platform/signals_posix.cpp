@@ -14,6 +14,7 @@
 
 #include "platform/signals_posix.h"
 #include "platform/terminal_io.h"
+#include "platform/terminal_io_posix.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ void restore_terminal_now() {
   const char* at = g_signals.restore;
   ssize_t left = g_signals.restore_length;
   while (left > 0) {
-    ssize_t written = write(STDOUT_FILENO, at, static_cast<size_t>(left));
+    ssize_t written = write(terminal_output_descriptor(), at, static_cast<size_t>(left));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
     at += written;

@@ -156,8 +156,11 @@ void console_write_line(Console& console, std::string_view text) {
   console_line_break(console);
 }
 
-// Keys typed ahead come first; a front end is shown up to date before it is
-// waited on. A headless console records what the user would see at each wait.
+// Keys typed ahead come first. A front end is shown up to date before a wait
+// that blocks, and only then: a wait that finds a key typed ahead, in the queue
+// or in the front end, shows nothing, so the screen the user sees is the one of
+// the first wait without a key typed ahead. A headless console records what the
+// user would see at each wait.
 std::string poll_key(Console& console) {
   if (console.front_end != nullptr) {
     if (!console.keys.empty()) {
@@ -165,7 +168,7 @@ std::string poll_key(Console& console) {
       console.keys.pop_front();
       return key;
     }
-    front_end_present(*console.front_end, console);
+    if (!front_end_key_waiting(*console.front_end)) front_end_present(*console.front_end, console);
     return front_end_read_key(*console.front_end, console);
   }
   if (console.record_snapshots) console.snapshots.push_back(take_snapshot(console));
