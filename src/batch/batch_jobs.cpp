@@ -16,7 +16,7 @@ namespace {
 
 struct Job {
   TileRun* tile = nullptr;
-  std::size_t at = 0;  // a cell, or cell_count for the pending error
+  std::size_t at = 0;  // the cell
 };
 
 // The cells in the per-file run's order; a row or cell that cannot be planned
@@ -78,10 +78,6 @@ std::unique_ptr<TileRun> prepare_tile(BatchRun& run, const BatchTile& batch_tile
   return tile;
 }
 
-std::size_t job_count(const TileRun& tile) {
-  return tile.cell_count + (tile.pending ? 1 : 0);
-}
-
 bool batch_stopping(const BatchRun& run) {
   return run.failed || batch_signal_caught() != 0;
 }
@@ -90,8 +86,13 @@ void finish_tile(BatchRun& run, TileRun& tile, std::string& file);
 void report_error(BatchRun& run, const TileRun& tile, const std::string& file,
                   const char* message);
 
-// A tile whose grid has no cell: its log holds the two head lines alone.
-void finish_empty_tile(BatchRun& run, TileRun& tile) {
+// After the tile's last cell, or at once for a tile without cells: the tile's
+// pending error, as the per-file run meets it after those cells, or its end.
+void finish_cells(BatchRun& run, TileRun& tile) {
+  if (tile.pending) {
+    report_error(run, tile, tile.pending_file, tile.pending->what());
+    return;
+  }
   std::string file = tile.log.name;
   try {
     finish_tile(run, tile, file);
@@ -108,12 +109,12 @@ Job take_job(BatchRun& run) {
     if (batch_stopping(run)) return {};
     if (!run.runs.empty()) {
       TileRun& last = *run.runs.back();
-      if (last.handed_out < job_count(last)) return {&last, last.handed_out++};
+      if (last.handed_out < last.cell_count) return {&last, last.handed_out++};
       if (last.pending) return {};  // the batch ends with this tile's error
     }
     if (run.next_tile >= run.tiles.size()) return {};
     run.runs.push_back(prepare_tile(run, run.tiles[run.next_tile++]));
-    if (job_count(*run.runs.back()) == 0) finish_empty_tile(run, *run.runs.back());
+    if (run.runs.back()->cell_count == 0) finish_cells(run, *run.runs.back());
   }
 }
 
@@ -144,8 +145,7 @@ CellOutcome convert_cell(BatchRun& run, const TileRun& tile, const CellJob& job,
 }
 
 // The log lines of the cells done in order so far; the tile finished after its last.
-void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, const CellOutcome& outcome,
-                    std::string& file) {
+void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, const CellOutcome& outcome) {
   run.tally.files_written += 1;
   const std::lock_guard<std::mutex> lock(tile.mutex);
   tile.outcomes[at] = outcome;
@@ -157,7 +157,7 @@ void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, const CellOutc
   }
   run.tally.cells_done += 1;
   run.tally.points += outcome.point_total;
-  if (tile.logged == tile.cell_count && !tile.pending) finish_tile(run, tile, file);
+  if (tile.logged == tile.cell_count) finish_cells(run, tile);
 }
 
 // The log closed, the picture drawn, and what only the cells needed let go.
@@ -178,15 +178,11 @@ void finish_tile(BatchRun& run, TileRun& tile, std::string& file) {
 
 void run_job(BatchRun& run, const Job& job) {
   TileRun& tile = *job.tile;
-  if (job.at == tile.cell_count) {
-    report_error(run, tile, tile.pending_file, tile.pending->what());
-    return;
-  }
   std::string file = output_path(run.options, tile.cells[job.at].cell.target_file_name);
   try {
     const CellOutcome outcome = convert_cell(run, tile, tile.cells[job.at], file);
     file = tile.log.name;
-    record_outcome(run, tile, job.at, outcome, file);
+    record_outcome(run, tile, job.at, outcome);
   } catch (const std::exception& error) {
     report_error(run, tile, file, error.what());
   }

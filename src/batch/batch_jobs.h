@@ -41,9 +41,9 @@ struct TileRun {
   TileIndex index;
   std::vector<CellJob> cells;
   std::size_t cell_count = 0;         // cells.size() as planned; fixed once prepared
-  std::optional<FatalError> pending;  // raised as the job after the cells planned
+  std::optional<FatalError> pending;  // raised once the cells planned before it are done
   std::string pending_file;           // the file it names, or empty
-  std::size_t handed_out = 0;         // jobs handed out, under the batch's mutex
+  std::size_t handed_out = 0;         // cells handed out, under the batch's mutex
   std::mutex mutex;                   // guards what follows
   ProcessingLog log;
   std::vector<CellOutcome> outcomes;

@@ -55,18 +55,19 @@ int row_of(std::string_view name) {
 
 bool set_features(OptionParse& parse, std::string_view list) {
   for (FeatureRow& row : parse.features.rows) row.flag = "{N}";
-  while (!list.empty()) {
-    const std::size_t comma = list.find(',');
-    const std::string_view name = list.substr(0, comma);
+  if (list.empty()) return true;  // no row converted
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string_view name = list.substr(start, comma - start);
     const int row = row_of(name);
     if (row < 0) {
       return fail(parse, "unknown feature row '" + std::string(name) +
                              "' in --features (rows: RD, PP, PO, RR, ST, TO)");
     }
     parse.features.rows[static_cast<std::size_t>(row)].flag = "{Y}";
-    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    if (comma == std::string_view::npos) return true;
+    start = comma + 1;
   }
-  return true;
 }
 
 // A whole number from low to high, in plain digits.

@@ -31,12 +31,17 @@ using whole_run::kClock;
 using Files = std::map<std::string, std::string>;
 
 // The cell key waits of a tile's per-file run at the radius.
+// The cell key waits of a tile's per-file run at the radius (up to a row that
+// cannot be planned).
 inline int cells_of(const fs::path& tile, float radius) {
   SourceMapReader reader = open_source_map(tile.string());
   const SourceMapHeader header = read_header(reader);
   int cells = 0;
-  for (int16_t row = 1; row <= row_count(radius); ++row) {
-    cells += plan_row(header.north_edge, radius, row).column_count;
+  try {
+    for (int16_t row = 1; row <= row_count(radius); ++row) {
+      cells += plan_row(header.north_edge, radius, row).column_count;
+    }
+  } catch (const FatalError&) {
   }
   return cells;
 }
@@ -52,16 +57,17 @@ inline FeatureKeys enter_only() {
 
 // The interactive program over every source map of the folder, picked one after
 // the other in the picker's order, then STOP: the target map files and logs it
-// writes into the folder (the current folder of the run).
+// writes into the folder (the current folder of the run). A run that is to end
+// in a run-time error (status 1) has keys left over.
 inline Files interactive_run(const fs::path& folder, const std::string& radius,
-                             const FeatureKeys& features = enter_only()) {
+                             const FeatureKeys& features = enter_only(), int expected_status = 0) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
   Console console = make_console();
   console.record_snapshots = false;
   KeyScript keys{console};
   keys.type("\r").type(" ");
-  for (const std::string& key : features.keys) {
+  for (const std::string& key : features.keys.empty() ? enter_only().keys : features.keys) {
     if (key.size() == 2) keys.extended(static_cast<uint8_t>(key[1]));
     else keys.type(key);
   }
@@ -78,8 +84,10 @@ inline Files interactive_run(const fs::path& folder, const std::string& radius,
   }
   keys.type("\r");  // the highlight stands on STOP after the last tile
   const int status = run_program(console, kClock);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(console.keys.size(), 0u);
+  EXPECT_EQ(status, expected_status);
+  if (expected_status == 0) {
+    EXPECT_EQ(console.keys.size(), 0u);
+  }
   Files files = whole_run::written_files();
   fs::current_path(previous);
   return files;
