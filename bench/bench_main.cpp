@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_batch.h"
 #include "bench_fixture.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
@@ -317,6 +318,7 @@ void register_benchmarks() {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("present_characters/densest", present_characters)
       ->Unit(benchmark::kMicrosecond);
+  register_batch_benchmarks();
 }
 
 }  // namespace
