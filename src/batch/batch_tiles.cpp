@@ -18,15 +18,22 @@
 
 namespace {
 
-// The listings of the folders met so far, by map folder text.
-using Listings = std::map<std::string, std::vector<ListedName>>;
+// A folder's listing, and its entry texts by real file name.
+struct FolderListing {
+  std::vector<ListedName> names;
+  std::map<std::string, std::string> entry_of_file;
+};
 
-const std::vector<ListedName>& listing_of(Listings& listings, const std::string& map_folder) {
+// The listings of the folders met so far, by map folder text.
+using Listings = std::map<std::string, FolderListing>;
+
+const FolderListing& listing_of(Listings& listings, const std::string& map_folder) {
   auto found = listings.find(map_folder);
-  if (found == listings.end()) {
-    found = listings.emplace(map_folder, list_map_folder(map_folder)).first;
-  }
-  return found->second;
+  if (found != listings.end()) return found->second;
+  FolderListing& listing = listings[map_folder];
+  listing.names = list_map_folder(map_folder);
+  for (const ListedName& name : listing.names) listing.entry_of_file[name.file_name] = name.entry_text;
+  return listing;
 }
 
 bool is_folder(const std::string& path) {
@@ -84,7 +91,7 @@ bool add_tile(std::vector<BatchTile>& tiles, std::string path, std::string entry
 bool add_folder(std::vector<BatchTile>& tiles, Listings& listings, const std::string& operand,
                 float radius, std::string& message) {
   const std::string map_folder = operand.back() == '/' ? operand : operand + "/";
-  const std::vector<ListedName>& listed = listing_of(listings, map_folder);
+  const std::vector<ListedName>& listed = listing_of(listings, map_folder).names;
   if (listed.empty()) {
     message = operand + ": no source map files (*.map) in this folder";
     return false;
@@ -103,10 +110,9 @@ std::string entry_text_in_folder(Listings& listings, const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string file_name = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (const ListedName& name : listing_of(listings, folder)) {
-    if (name.file_name == file_name) return name.entry_text;
-  }
-  return entry_text_for(file_name);
+  const FolderListing& listing = listing_of(listings, folder);
+  const auto found = listing.entry_of_file.find(file_name);
+  return found != listing.entry_of_file.end() ? found->second : entry_text_for(file_name);
 }
 
 }  // namespace

@@ -74,9 +74,10 @@ inline Files interactive_run(const fs::path& folder, const std::string& radius,
   keys.type(radius + "\r");
   std::vector<fs::path> tiles;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".MAP") tiles.push_back(entry.path());
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".MAP" || extension == ".map") tiles.push_back(entry.path());
   }
-  std::sort(tiles.begin(), tiles.end());
+  std::sort(tiles.begin(), tiles.end());  // the picker's order: by name
   for (const fs::path& tile : tiles) {
     keys.type("\r").type(" ");
     keys.type(std::string(static_cast<size_t>(cells_of(tile, std::stof(radius))), ' '));

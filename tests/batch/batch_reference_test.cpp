@@ -93,4 +93,26 @@ TEST(BatchReference, RandomTilesInARowMalformedOnesAmongThem) {
   }
 }
 
+// Files named one by one keep the entries the picker gives them in their folder,
+// short forms of long names included, and so the stems of their files.
+TEST(BatchReference, FilesNamedOneByOneAsThePickerListsThem) {
+  ScratchFolder scratch;
+  const fs::path tiles = scratch.path / "tiles";
+  fs::create_directories(tiles);
+  const std::vector<std::string> names = {"N45W125.MAP", "long_name_one.map", "long_name_two.map"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    program_fixture::write_file(tiles / names[i],
+                                random_tiles::random_tile(40u + static_cast<uint32_t>(i), {}));
+  }
+  const Files interactive = batch_fixture::interactive_run(tiles, "30");
+  ASSERT_TRUE(interactive.count("g_n~2.log"));
+  std::vector<std::string> operands;
+  for (const std::string& name : names) operands.push_back((tiles / name).string());
+  const fs::path output = scratch.path / "out";
+  const batch_fixture::BatchResult batch =
+      batch_fixture::batch_run(batch_fixture::options_for(operands, 30.0f, 4), output);
+  EXPECT_EQ(batch.status, 0) << batch.messages;
+  batch_fixture::expect_same_files(interactive, batch.files);
+}
+
 }  // namespace
