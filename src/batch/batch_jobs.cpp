@@ -27,9 +27,9 @@ void plan_cells(const BatchRun& run, TileRun& tile, const SourceMapHeader& heade
   for (int16_t row_number = 1; row_number <= rows; ++row_number) {
     const GridRow row = plan_row(header.north_edge, radius, row_number);
     for (int16_t column = 1; column <= row.column_count; ++column) {
-      tile.cells.push_back(CellJob{
-          plan_cell(row, header.west_edge, radius, tile.tile->base_name, column), row_number,
-          column});
+      tile.cells.push_back(
+          CellJob{plan_cell(row, header.west_edge, radius, tile.tile->base_name, column),
+                  row_number, column});
     }
   }
 }
@@ -83,8 +83,7 @@ bool batch_stopping(const BatchRun& run) {
 }
 
 void finish_tile(BatchRun& run, TileRun& tile, std::string& file);
-void report_error(BatchRun& run, const TileRun& tile, const std::string& file,
-                  const char* message);
+void report_error(BatchRun& run, const TileRun& tile, const std::string& file, const char* message);
 
 // After the tile's last cell, or at once for a tile without cells: the tile's
 // pending error, as the per-file run meets it after those cells, or its end.
@@ -152,8 +151,8 @@ void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, const CellOutc
   for (; tile.logged < tile.cell_count && tile.outcomes[tile.logged].done; ++tile.logged) {
     const GridCell& cell = tile.cells[tile.logged].cell;
     const CellOutcome& done = tile.outcomes[tile.logged];
-    log_cell(tile.log, cell.target_file_name, done.point_total, done.label_lines,
-             cell.top_latitude, cell.left_longitude);
+    log_cell(tile.log, cell.target_file_name, done.point_total, done.label_lines, cell.top_latitude,
+             cell.left_longitude);
   }
   run.tally.cells_done += 1;
   run.tally.points += outcome.point_total;

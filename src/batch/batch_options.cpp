@@ -145,11 +145,16 @@ bool takes_value(std::string_view name) {
 // A flag, by its long name; false when there is none of that name.
 bool set_flag(OptionParse& parse, std::string_view name) {
   BatchOptions& options = parse.command.options;
-  if (name == "overview") options.overview = true;
-  else if (name == "quiet") options.quiet = true;
-  else if (name == "help") parse.command.action = CommandAction::help;
-  else if (name == "version") parse.command.action = CommandAction::version;
-  else return false;
+  if (name == "overview")
+    options.overview = true;
+  else if (name == "quiet")
+    options.quiet = true;
+  else if (name == "help")
+    parse.command.action = CommandAction::help;
+  else if (name == "version")
+    parse.command.action = CommandAction::version;
+  else
+    return false;
   return true;
 }
 
@@ -164,14 +169,15 @@ bool next_value(OptionParse& parse, std::string_view shown, std::string_view& va
 
 bool parse_long_option(OptionParse& parse, std::string_view argument) {
   const std::size_t equals = argument.find('=');
-  const std::string_view name = argument.substr(2, equals == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : equals - 2);
+  const std::string_view name =
+      argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
   const std::string shown = "--" + std::string(name);
   if (takes_value(name)) {
     std::string_view value;
-    if (equals != std::string_view::npos) value = argument.substr(equals + 1);
-    else if (!next_value(parse, shown, value)) return false;
+    if (equals != std::string_view::npos)
+      value = argument.substr(equals + 1);
+    else if (!next_value(parse, shown, value))
+      return false;
     return set_value(parse, name, value);
   }
   if (equals != std::string_view::npos && set_flag(parse, name)) {
@@ -183,12 +189,18 @@ bool parse_long_option(OptionParse& parse, std::string_view argument) {
 
 std::string_view long_name_of(char letter) {
   switch (letter) {
-    case 'r': return "radius";
-    case 'o': return "output";
-    case 'j': return "jobs";
-    case 'q': return "quiet";
-    case 'h': return "help";
-    default: return {};
+    case 'r':
+      return "radius";
+    case 'o':
+      return "output";
+    case 'j':
+      return "jobs";
+    case 'q':
+      return "quiet";
+    case 'h':
+      return "help";
+    default:
+      return {};
   }
 }
 

@@ -12,9 +12,9 @@ inline constexpr int kMostJobs = 1024;
 
 struct BatchOptions {
   float radius = kDefaultBatchRadius;
-  ColourTable colours{};       // as the feature screen writes it for the choices
-  std::string output_folder;   // empty: the current folder
-  int jobs = 1;                // at least 1
+  ColourTable colours{};      // as the feature screen writes it for the choices
+  std::string output_folder;  // empty: the current folder
+  int jobs = 1;               // at least 1
   bool overview = false;
   bool quiet = false;
   std::vector<std::string> operands;  // tiles and folders, in the order given

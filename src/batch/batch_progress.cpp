@@ -21,8 +21,8 @@ std::string clock_text(double seconds) {
 }
 
 std::string count_of(int64_t done, int64_t all, const char* what) {
-  const std::string count = done == all ? std::to_string(all)
-                                        : std::to_string(done) + " of " + std::to_string(all);
+  const std::string count =
+      done == all ? std::to_string(all) : std::to_string(done) + " of " + std::to_string(all);
   return count + " " + what;
 }
 
@@ -35,10 +35,10 @@ std::string progress_line(const BatchCounts& counts, double elapsed_seconds) {
     left = clock_text(per_cell * static_cast<double>(counts.cells - counts.cells_done));
   }
   std::string line = "tiles " + std::to_string(counts.tiles_done) + "/" +
-                     std::to_string(counts.tiles) + "  cells " +
-                     std::to_string(counts.cells_done) + "/" + std::to_string(counts.cells) +
-                     "  points " + std::to_string(counts.points) + "  " +
-                     clock_text(elapsed_seconds) + " elapsed  " + left + " left";
+                     std::to_string(counts.tiles) + "  cells " + std::to_string(counts.cells_done) +
+                     "/" + std::to_string(counts.cells) + "  points " +
+                     std::to_string(counts.points) + "  " + clock_text(elapsed_seconds) +
+                     " elapsed  " + left + " left";
   if (line.size() > 79) line.resize(79);
   return line;
 }
@@ -48,8 +48,8 @@ std::string summary_line(const BatchCounts& counts, double elapsed_seconds) {
   std::snprintf(seconds, sizeof seconds, "%.1f s", elapsed_seconds);
   return "dcw2dmf: " + count_of(counts.tiles_done, counts.tiles, "tiles") + ", " +
          count_of(counts.cells_done, counts.cells, "cells") + ", " +
-         std::to_string(counts.files_written) + " files written, " +
-         std::to_string(counts.points) + " points in " + seconds;
+         std::to_string(counts.files_written) + " files written, " + std::to_string(counts.points) +
+         " points in " + seconds;
 }
 
 std::string progress_redraw(const std::string& line) {

@@ -32,7 +32,8 @@ const FolderListing& listing_of(Listings& listings, const std::string& map_folde
   if (found != listings.end()) return found->second;
   FolderListing& listing = listings[map_folder];
   listing.names = list_map_folder(map_folder);
-  for (const ListedName& name : listing.names) listing.entry_of_file[name.file_name] = name.entry_text;
+  for (const ListedName& name : listing.names)
+    listing.entry_of_file[name.file_name] = name.entry_text;
   return listing;
 }
 
@@ -55,23 +56,8 @@ bool check_readable(const std::string& path, std::string& message) {
   return !folder;
 }
 
-// The cells that the per-file run walks for the tile's header.
-int32_t cell_count_of(const std::string& path, float radius) {
-  SourceMapReader reader = open_source_map(path);
-  const SourceMapHeader header = read_header(reader);
-  int32_t cells = 0;
-  try {
-    for (int16_t row = 1; row <= row_count(radius); ++row) {
-      cells += plan_row(header.north_edge, radius, row).column_count;
-    }
-  } catch (const FatalError&) {
-    // The conversion stops at this row with the error; the cells before it count.
-  }
-  return cells;
-}
-
-bool add_tile(std::vector<BatchTile>& tiles, std::string path, std::string entry_text,
-              float radius, std::string& message) {
+bool add_tile(std::vector<BatchTile>& tiles, std::string path, std::string entry_text, float radius,
+              std::string& message) {
   if (!check_readable(path, message)) return false;
   BatchTile tile;
   tile.base_name = base_name_of(entry_text);
@@ -117,6 +103,20 @@ std::string entry_text_in_folder(Listings& listings, const std::string& path) {
 
 }  // namespace
 
+int32_t cell_count_of(const std::string& path, float radius) {
+  SourceMapReader reader = open_source_map(path);
+  const SourceMapHeader header = read_header(reader);
+  int32_t cells = 0;
+  try {
+    for (int16_t row = 1; row <= row_count(radius); ++row) {
+      cells += plan_row(header.north_edge, radius, row).column_count;
+    }
+  } catch (const FatalError&) {
+    // The conversion stops at this row with the error; the cells before it count.
+  }
+  return cells;
+}
+
 bool find_batch_tiles(const std::vector<std::string>& operands, float radius,
                       std::vector<BatchTile>& tiles, std::string& message) {
   Listings listings;
@@ -125,10 +125,10 @@ bool find_batch_tiles(const std::vector<std::string>& operands, float radius,
       message = "'': " + std::string(std::strerror(ENOENT));
       return false;
     }
-    const bool added = is_folder(operand)
-                           ? add_folder(tiles, listings, operand, radius, message)
-                           : add_tile(tiles, operand, entry_text_in_folder(listings, operand),
-                                      radius, message);
+    const bool added =
+        is_folder(operand)
+            ? add_folder(tiles, listings, operand, radius, message)
+            : add_tile(tiles, operand, entry_text_in_folder(listings, operand), radius, message);
     if (!added) return false;
   }
   return true;

@@ -13,6 +13,10 @@ struct BatchTile {
   int32_t cell_count = 0;  // cells of its grid (up to a row that cannot be planned)
 };
 
+// The cells that the per-file run walks in the tile at the radius, up to a row
+// that cannot be planned. Raises what opening and reading the header raise.
+int32_t cell_count_of(const std::string& path, float radius);
+
 // The tiles of the operands at this radius; false with the message (without
 // "dcw2dmf: ") for an operand that is missing, unreadable, or a folder without
 // source map files.

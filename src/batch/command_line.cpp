@@ -25,13 +25,16 @@ int print_text(std::string_view text) {
 int run_command_line(const std::vector<std::string>& arguments) {
   const ParsedCommand command = parse_command_line(arguments, all_processors());
   switch (command.action) {
-    case CommandAction::help: return print_text(help_text());
-    case CommandAction::version: return print_text(version_text());
+    case CommandAction::help:
+      return print_text(help_text());
+    case CommandAction::version:
+      return print_text(version_text());
     case CommandAction::usage_error:
       std::fprintf(stderr, "dcw2dmf: %s\n%.*s\n", command.message.c_str(),
                    static_cast<int>(kUsageHint.size()), kUsageHint.data());
       return 2;
-    case CommandAction::convert: break;
+    case CommandAction::convert:
+      break;
   }
   BatchContext context;
   context.progress = !command.options.quiet && ::isatty(STDERR_FILENO) == 1;

@@ -48,8 +48,8 @@ IndexedCellResult run_passes(const TileIndex& index, const GridCell& cell, TextS
   console.record_snapshots = false;
   preview_begin_cell(console, cell.target_file_name);
   IndexedCellResult result;
-  result.vectors = extract_vectors(cell, reader, index.header.point_count, sink, index.colours,
-                                   console, state);
+  result.vectors =
+      extract_vectors(cell, reader, index.header.point_count, sink, index.colours, console, state);
   result.label_line_count =
       extract_labels(cell, reader, sink, index.header.label_count_low, console);
   extract_trailing(cell, reader, sink, console);

@@ -77,23 +77,31 @@ TEST(BatchRefusals, AMissingOrUnreadableOperandIsNamedBeforeAnythingIsWritten) {
   }
 }
 
+// A random tile, then a tile whose south edge is the South Pole (at the radius
+// 50 its third row spans the pole) with the points, then another random tile
+// when asked for.
+void write_pole_tiles(const fs::path& tiles, const std::vector<program_fixture::TilePoint>& points,
+                      bool third) {
+  fs::create_directories(tiles);
+  program_fixture::Tile pole;
+  pole.north_edge = 175 * 36000;
+  pole.south_edge = 180 * 36000;
+  pole.points = points;
+  program_fixture::write_file(tiles / "TLA00001.MAP", random_tiles::random_tile(5, {}));
+  program_fixture::write_file(tiles / "TLA00002.MAP", program_fixture::tile_bytes(pole));
+  if (third) program_fixture::write_file(tiles / "TLA00003.MAP", random_tiles::random_tile(6, {}));
+}
+
 // Three tiles; the second one's third row spans the South Pole: the interactive
 // run writes the first tile and the second one's cells before that row, then
 // ends with "Overflow". The batch writes the same files, says which tile, and
 // ends with status 1; the third tile is not begun.
 TEST(BatchRunTimeErrors, ARowThatCannotBePlannedEndsTheBatchAfterTheCellsBeforeIt) {
-  program_fixture::Tile pole;
-  pole.north_edge = 175 * 36000;
-  pole.south_edge = 180 * 36000;
-  pole.points = {{0xFF, 2000000, 6320000}, {10, 2010000, 6330000}};
   for (const int jobs : {1, 8}) {
     SCOPED_TRACE("jobs " + std::to_string(jobs));
     ScratchFolder scratch;
     const fs::path tiles = scratch.path / "tiles";
-    fs::create_directories(tiles);
-    program_fixture::write_file(tiles / "TLA00001.MAP", random_tiles::random_tile(5, {}));
-    program_fixture::write_file(tiles / "TLA00002.MAP", program_fixture::tile_bytes(pole));
-    program_fixture::write_file(tiles / "TLA00003.MAP", random_tiles::random_tile(6, {}));
+    write_pole_tiles(tiles, {{0xFF, 2000000, 6320000}, {10, 2010000, 6330000}}, true);
     const Files interactive = batch_fixture::interactive_run(tiles, "50", {}, 1);
     ASSERT_TRUE(interactive.count("00002ba.dmf"));
     ASSERT_FALSE(interactive.count("00002ca.dmf"));
@@ -109,17 +117,11 @@ TEST(BatchRunTimeErrors, ARowThatCannotBePlannedEndsTheBatchAfterTheCellsBeforeI
 // A point whose target coordinate is beyond 16 bits, in the second cell of the
 // second tile: that cell's file holds what was written up to the error.
 TEST(BatchRunTimeErrors, AnOverflowInACellNamesTheCellsFile) {
-  program_fixture::Tile pole;
-  pole.north_edge = 175 * 36000;
-  pole.south_edge = 180 * 36000;
-  pole.points = {{0xFF, 1990000, 6370000}, {10, 3980000, 6370000}};
   for (const int jobs : {1, 8}) {
     SCOPED_TRACE("jobs " + std::to_string(jobs));
     ScratchFolder scratch;
     const fs::path tiles = scratch.path / "tiles";
-    fs::create_directories(tiles);
-    program_fixture::write_file(tiles / "TLA00001.MAP", random_tiles::random_tile(7, {}));
-    program_fixture::write_file(tiles / "TLA00002.MAP", program_fixture::tile_bytes(pole));
+    write_pole_tiles(tiles, {{0xFF, 1990000, 6370000}, {10, 3980000, 6370000}}, false);
     const Files interactive = batch_fixture::interactive_run(tiles, "50", {}, 1);
     const batch_fixture::BatchResult batch = batch_fixture::batch_run(
         batch_fixture::options_for({tiles.string()}, 50.0f, jobs), scratch.path / "out");
@@ -145,8 +147,10 @@ TEST(BatchRunTimeErrors, AFileThatCannotBeCreatedStopsEveryJobAfterItsCell) {
       program_fixture::write_file(tiles / ("TLA0000" + std::to_string(i) + ".MAP"),
                                   random_tiles::random_tile(20u + static_cast<uint32_t>(i), {}));
     }
-    const Files whole = batch_fixture::batch_run(
-        batch_fixture::options_for({tiles.string()}, 15.0f, 1), scratch.path / "whole").files;
+    const Files whole =
+        batch_fixture::batch_run(batch_fixture::options_for({tiles.string()}, 15.0f, 1),
+                                 scratch.path / "whole")
+            .files;
     fs::create_directories(tiles / "00002cb.dmf");
     fs::create_directories(scratch.path / "out/00002cb.dmf");
     const Files interactive = batch_fixture::interactive_run(tiles, "15", {}, 1);

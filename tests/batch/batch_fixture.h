@@ -15,6 +15,8 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
+#include "batch/batch_tiles.h"
+#include "demo/demo_tiles.h"
 #include "driver/run_program.h"
 #include "e2e/program_fixture.h"
 #include "grid/grid_planner.h"
@@ -30,20 +32,17 @@ using program_fixture::KeyScript;
 using whole_run::kClock;
 using Files = std::map<std::string, std::string>;
 
-// The cell key waits of a tile's per-file run at the radius.
-// The cell key waits of a tile's per-file run at the radius (up to a row that
-// cannot be planned).
-inline int cells_of(const fs::path& tile, float radius) {
-  SourceMapReader reader = open_source_map(tile.string());
-  const SourceMapHeader header = read_header(reader);
-  int cells = 0;
-  try {
-    for (int16_t row = 1; row <= row_count(radius); ++row) {
-      cells += plan_row(header.north_edge, radius, row).column_count;
-    }
-  } catch (const FatalError&) {
+// The three demo tiles, made into the folder.
+inline void write_demo_tiles(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const DemoTileSpec& spec : demo_tile_specs()) {
+    write_demo_tile(spec, (folder / spec.file_name).string());
   }
-  return cells;
+}
+
+// The cell key waits of a tile's per-file run at the radius.
+inline int cells_of(const fs::path& tile, float radius) {
+  return cell_count_of(tile.string(), radius);
 }
 
 // The keys of the feature screen after its introduction, Enter included.
@@ -68,8 +67,10 @@ inline Files interactive_run(const fs::path& folder, const std::string& radius,
   KeyScript keys{console};
   keys.type("\r").type(" ");
   for (const std::string& key : features.keys.empty() ? enter_only().keys : features.keys) {
-    if (key.size() == 2) keys.extended(static_cast<uint8_t>(key[1]));
-    else keys.type(key);
+    if (key.size() == 2)
+      keys.extended(static_cast<uint8_t>(key[1]));
+    else
+      keys.type(key);
   }
   keys.type(radius + "\r");
   std::vector<fs::path> tiles;

@@ -4,7 +4,6 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/help_text.h"
-#include "demo/demo_tiles.h"
 
 namespace {
 
@@ -52,10 +51,7 @@ TEST(BatchProgram, AUsageErrorIsOneLineAndTheHintWithStatusTwo) {
 // draws no progress line, and ends with its summary line on standard error.
 TEST(BatchProgram, ConvertsWithoutATerminalIntoANewFolder) {
   ScratchFolder scratch;
-  fs::create_directories("demo");
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
-    write_demo_tile(spec, "demo/" + spec.file_name);
-  }
+  batch_fixture::write_demo_tiles("demo");
   const batch_fixture::ProgramRun run =
       run_program_binary({"convert", "-r", "30", "-o", "made/here", "demo"}, scratch.path);
   EXPECT_EQ(run.status, 0) << run.err;

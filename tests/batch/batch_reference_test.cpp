@@ -5,20 +5,12 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/random_tiles.h"
-#include "demo/demo_tiles.h"
 
 namespace {
 
 using batch_fixture::Files;
 using program_fixture::ScratchFolder;
 namespace fs = std::filesystem;
-
-void write_demo_tiles(const fs::path& folder) {
-  fs::create_directories(folder);
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
-    write_demo_tile(spec, (folder / spec.file_name).string());
-  }
-}
 
 // The batch over the folder with each job count gives the files of the interactive run.
 void expect_batch_as_interactive(const fs::path& tiles, const BatchOptions& options,
@@ -39,7 +31,7 @@ void expect_batch_as_interactive(const fs::path& tiles, const BatchOptions& opti
 TEST(BatchReference, DemoTilesAtTheSmallRadiusOfDenseAreas) {
   ScratchFolder scratch;
   const fs::path tiles = scratch.path / "tiles";
-  write_demo_tiles(tiles);
+  batch_fixture::write_demo_tiles(tiles);
   const Files interactive = batch_fixture::interactive_run(tiles, "7.5");
   ASSERT_GT(interactive.size(), 700u);
   expect_batch_as_interactive(tiles, batch_fixture::options_for({tiles.string()}, 7.5f, 1),
@@ -52,16 +44,16 @@ TEST(BatchReference, DemoTilesAtTheSmallRadiusOfDenseAreas) {
 TEST(BatchReference, FeatureChoicesGiveTheTableTheScreenWrites) {
   ScratchFolder scratch;
   const fs::path tiles = scratch.path / "tiles";
-  write_demo_tiles(tiles);
+  batch_fixture::write_demo_tiles(tiles);
   const std::string down = std::string("\0", 1) + static_cast<char>(kKeyDown);
   const std::string right = std::string("\0", 1) + static_cast<char>(kKeyRight);
   batch_fixture::FeatureKeys keys{{right, right, right, right, down, down, "S", down, "S", down,
                                    right, right, down, "S", right, right, "\r"}};
   const Files interactive = batch_fixture::interactive_run(tiles, "30", keys);
-  const ParsedCommand command = parse_command_line(
-      {"convert", "-r", "30", "--features", "rd,PP,ST,TO", "--colour", "RD=0", "--colour=ST=5",
-       "--colour", "TO=9", tiles.string()},
-      1);
+  const ParsedCommand command =
+      parse_command_line({"convert", "-r", "30", "--features", "rd,PP,ST,TO", "--colour", "RD=0",
+                          "--colour=ST=5", "--colour", "TO=9", tiles.string()},
+                         1);
   ASSERT_EQ(command.action, CommandAction::convert) << command.message;
   expect_batch_as_interactive(tiles, command.options, interactive);
 }
@@ -77,14 +69,14 @@ TEST(BatchReference, RandomTilesInARowMalformedOnesAmongThem) {
     const fs::path tiles = scratch.path / "tiles";
     fs::create_directories(tiles);
     const std::vector<TileKind> kinds = {
-        TileKind::ordinary,          TileKind::no_start_record_first, TileKind::ordinary,
-        TileKind::no_point_records,  TileKind::counts_beyond_end,     TileKind::ordinary,
+        TileKind::ordinary,          TileKind::no_start_record_first,
+        TileKind::ordinary,          TileKind::no_point_records,
+        TileKind::counts_beyond_end, TileKind::ordinary,
         TileKind::cut_short,         TileKind::ordinary};
     for (size_t i = 0; i < kinds.size(); ++i) {
       const std::string name = "TLA0000" + std::to_string(i) + ".MAP";
-      program_fixture::write_file(tiles / name,
-                                  random_tiles::random_tile(seed * 100 + static_cast<uint32_t>(i),
-                                                            kinds[i]));
+      program_fixture::write_file(
+          tiles / name, random_tiles::random_tile(seed * 100 + static_cast<uint32_t>(i), kinds[i]));
     }
     const std::string radius = seed == 12u ? "50" : "15";
     const Files interactive = batch_fixture::interactive_run(tiles, radius);

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "batch/batch_fixture.h"
-#include "demo/demo_tiles.h"
 #include "e2e/tmux_pane.h"
 
 namespace {
@@ -18,19 +17,11 @@ using program_fixture::ScratchFolder;
 using tmux_pane::TmuxPane;
 namespace fs = std::filesystem;
 
-void write_demo_tiles(const fs::path& folder) {
-  fs::create_directories(folder);
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
-    write_demo_tile(spec, (folder / spec.file_name).string());
-  }
-}
-
 // The pane waits for the file "go", so that everything the batch sends to the
 // terminal is recorded from its first byte.
 std::string batch_command(const std::string& redirections) {
   return std::string("while [ ! -f go ]; do sleep 0.05; done; \"") + DCW_BINARY +
-         "\" convert -r 5 -o out demo" + redirections +
-         "; echo EXIT=$? > status; exec sleep 60";
+         "\" convert -r 5 -o out demo" + redirections + "; echo EXIT=$? > status; exec sleep 60";
 }
 
 // What the program sent to the pane, byte for byte.
@@ -52,7 +43,7 @@ std::string recorded_run(const fs::path& folder, const std::string& redirections
 TEST(BatchTerminal, TheProgressLineIsDrawnOnATerminalAndClearedAtTheEnd) {
   if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   ScratchFolder scratch;
-  write_demo_tiles(scratch.path / "demo");
+  batch_fixture::write_demo_tiles(scratch.path / "demo");
   const std::string raw = recorded_run(scratch.path, "");
   EXPECT_NE(raw.find("\rtiles 0/3  cells 0/"), std::string::npos) << raw.substr(0, 200);
   EXPECT_NE(raw.find(" elapsed  --:-- left\x1b[K"), std::string::npos);
@@ -65,7 +56,7 @@ TEST(BatchTerminal, TheProgressLineIsDrawnOnATerminalAndClearedAtTheEnd) {
 TEST(BatchTerminal, NoProgressLineWhenStandardErrorIsAFile) {
   if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   ScratchFolder scratch;
-  write_demo_tiles(scratch.path / "demo");
+  batch_fixture::write_demo_tiles(scratch.path / "demo");
   const std::string raw = recorded_run(scratch.path, " 2> err.txt; cat err.txt");
   EXPECT_EQ(raw.find("tiles 0/"), std::string::npos);
   const std::string err = program_fixture::read_file(scratch.path / "err.txt");
@@ -79,7 +70,7 @@ TEST(BatchTerminal, NoProgressLineWhenStandardErrorIsAFile) {
 // every file ends with a complete line; exit status 130.
 TEST(BatchSignals, InterruptStopsAfterTheCurrentCellsWithStatus130) {
   ScratchFolder scratch;
-  write_demo_tiles(scratch.path / "demo");
+  batch_fixture::write_demo_tiles(scratch.path / "demo");
   fs::create_directories(scratch.path / "many");
   for (int i = 0; i < 300; ++i) {
     char name[16];
@@ -93,8 +84,8 @@ TEST(BatchSignals, InterruptStopsAfterTheCurrentCellsWithStatus130) {
     const pid_t child = fork();
     if (child == 0) {
       std::freopen(err.c_str(), "w", stderr);
-      execl(DCW_BINARY, DCW_BINARY, "convert", "-r", "5", "-j", std::to_string(jobs).c_str(),
-            "-o", out.c_str(), (scratch.path / "many").c_str(), static_cast<char*>(nullptr));
+      execl(DCW_BINARY, DCW_BINARY, "convert", "-r", "5", "-j", std::to_string(jobs).c_str(), "-o",
+            out.c_str(), (scratch.path / "many").c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     const bool started = tmux_pane::wait_until([&] { return fs::exists(out / "00001.log"); });
