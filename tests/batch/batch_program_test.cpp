@@ -25,6 +25,19 @@ TEST(BatchProgram, HelpAndVersionOnStandardOutput) {
   EXPECT_EQ(version.err, "");
 }
 
+// The README quotes the help text whole, indented as a block.
+TEST(BatchProgram, TheReadmeQuotesTheHelpText) {
+  std::string quoted;
+  std::string_view text = help_text();
+  while (!text.empty()) {
+    const std::string_view line = text.substr(0, text.find('\n') + 1);
+    quoted += line == "\n" ? "\n" : "    " + std::string(line);
+    text.remove_prefix(line.size());
+  }
+  const std::string readme = program_fixture::read_file(fs::path(DCW_SOURCE_DIR) / "README.md");
+  EXPECT_NE(readme.find("The help text (`dcw2dmf --help`):\n\n" + quoted), std::string::npos);
+}
+
 TEST(BatchProgram, AUsageErrorIsOneLineAndTheHintWithStatusTwo) {
   ScratchFolder scratch;
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
