@@ -92,6 +92,22 @@ void write_pole_tiles(const fs::path& tiles, const std::vector<program_fixture::
   if (third) program_fixture::write_file(tiles / "TLA00003.MAP", random_tiles::random_tile(6, {}));
 }
 
+// A folder stands for all of its source map files, beyond the 92 the picker offers.
+TEST(BatchFolders, AFolderOfMoreThan92TilesIsConvertedWhole) {
+  ScratchFolder scratch;
+  fs::create_directories("many");
+  for (int i = 0; i < 100; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TLA%05d.MAP", i);
+    program_fixture::write_file(fs::path("many") / name, tile_at(85, 125));
+  }
+  const batch_fixture::BatchResult batch = batch_fixture::batch_run(
+      batch_fixture::options_for({"many"}, 50.0f, 4), scratch.path / "out");
+  EXPECT_EQ(batch.status, 0) << batch.messages;
+  EXPECT_EQ(batch.files.size(), 400u);  // three cells and a log each
+  EXPECT_TRUE(batch.files.count("00099.log") && batch.files.count("00099ca.dmf"));
+}
+
 // Three tiles; the second one's third row spans the South Pole: the interactive
 // run writes the first tile and the second one's cells before that row, then
 // ends with "Overflow". The batch writes the same files, says which tile, and
