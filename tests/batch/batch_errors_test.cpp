@@ -108,6 +108,20 @@ TEST(BatchFolders, AFolderOfMoreThan92TilesIsConvertedWhole) {
   EXPECT_TRUE(batch.files.count("00099.log") && batch.files.count("00099ca.dmf"));
 }
 
+TEST(BatchRefusals, AnOutputFolderThatCannotBeMadeIsNamed) {
+  ScratchFolder scratch;
+  program_fixture::write_file("N45W125.MAP", tile_at(45, 125));
+  program_fixture::write_file("taken", "");
+  for (const char* output : {"taken", "taken/sub"}) {
+    const batch_fixture::BatchResult result = batch_fixture::batch_run(
+        batch_fixture::options_for({"N45W125.MAP"}, 30.0f, 2), scratch.path / output);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.messages,
+              "dcw2dmf: " + (scratch.path / output).string() + ": Not a directory\n");
+  }
+  EXPECT_TRUE(whole_run::written_files().empty());
+}
+
 // Three tiles; the second one's third row spans the South Pole: the interactive
 // run writes the first tile and the second one's cells before that row, then
 // ends with "Overflow". The batch writes the same files, says which tile, and
