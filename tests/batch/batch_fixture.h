@@ -115,7 +115,7 @@ inline BatchResult batch_run(BatchOptions options, const fs::path& output) {
   std::fclose(context.messages);
   result.messages.assign(buffer, length);
   std::free(buffer);
-  if (fs::exists(output)) result.files = whole_run::written_files(output);
+  if (fs::is_directory(output)) result.files = whole_run::written_files(output);
   return result;
 }
 
