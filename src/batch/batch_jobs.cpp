@@ -1,5 +1,6 @@
 #include "batch/batch_jobs.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -51,35 +52,51 @@ void find_starting_states(BatchRun& run, TileRun& tile, std::string& file) {
   file.clear();
 }
 
-// The per-file run up to its first cell: the tile opened and read, its log
-// opened, its grid planned. A run-time error stays pending after the cells
-// planned before it.
-std::unique_ptr<TileRun> prepare_tile(BatchRun& run, const BatchTile& batch_tile) {
-  auto tile = std::make_unique<TileRun>();
-  tile->tile = &batch_tile;
-  std::string file;
-  try {
-    SourceMapReader reader = open_source_map(batch_tile.path);
-    const SourceMapHeader header = read_header(reader);
-    file = output_path(run.options, batch_tile.base_name) + ".log";
-    open_processing_log(tile->log, output_path(run.options, batch_tile.base_name),
-                        batch_tile.entry_text, run.context.clock);
-    file.clear();
-    tile->index = index_tile(reader, header, run.options.radius, run.options.colours);
-    close_source_map(reader);
-    plan_cells(run, *tile, header);
-    if (!run.carry_state) find_starting_states(run, *tile, file);
-  } catch (const FatalError& error) {
-    tile->pending = error;
-    tile->pending_file = file;
-  }
-  tile->cell_count = tile->cells.size();
-  tile->outcomes.resize(tile->cell_count);
-  return tile;
-}
-
 bool batch_stopping(const BatchRun& run) {
   return run.failed || batch_signal_caught() != 0;
+}
+
+// The tile read and indexed, and its grid planned: what needs nothing of the
+// tiles before it, done by any job while others convert. A run-time error
+// stays pending after the cells planned before it.
+void read_tile(const BatchRun& run, TileRun& tile) {
+  try {
+    SourceMapReader reader = open_source_map(tile.tile->path);
+    const SourceMapHeader header = read_header(reader);
+    tile.opened = true;
+    tile.index = index_tile(reader, header, run.options.radius, run.options.colours);
+    close_source_map(reader);
+    plan_cells(run, tile, header);
+  } catch (const FatalError& error) {
+    tile.pending = error;
+  }
+}
+
+// The tile's start, in its turn (the tiles before it have started, so that no
+// other job touches the batch's polyline state): its log opened (its date and
+// time taken now) and every cell's starting state found.
+void start_tile(BatchRun& run, TileRun& tile) {
+  std::string file = output_path(run.options, tile.tile->base_name) + ".log";
+  try {
+    open_processing_log(tile.log, output_path(run.options, tile.tile->base_name),
+                        tile.tile->entry_text, run.context.clock);
+    file.clear();
+    if (!run.carry_state) find_starting_states(run, tile, file);
+  } catch (const FatalError& error) {
+    if (!file.ends_with(".dmf")) tile.cells.clear();  // the log: no cell is converted
+    tile.pending = error;
+    tile.pending_file = file;
+  }
+}
+
+// Marks the tile started, for the jobs waiting for its cells or their turn.
+void mark_started(BatchRun& run, TileRun& tile) {
+  tile.cell_count = tile.cells.size();
+  tile.outcomes.resize(tile.cell_count);
+  if (tile.pending) run.ended = true;
+  tile.started = true;
+  ++run.tiles_started;
+  run.tile_started.notify_all();
 }
 
 void finish_tile(BatchRun& run, TileRun& tile, std::string& file);
@@ -100,20 +117,57 @@ void finish_cells(BatchRun& run, TileRun& tile) {
   }
 }
 
-// The next job in conversion order, preparing the next tile when the last one
-// has handed out all of its cells; none when the batch is done or stops.
+// Reads the next tile and starts it in its turn, with the batch's mutex let go
+// meanwhile. A tile after one that ends the batch, or after a stop, does not start.
+void add_tile(BatchRun& run, std::unique_lock<std::mutex>& lock) {
+  run.runs.push_back(std::make_unique<TileRun>());
+  TileRun& tile = *run.runs.back();
+  tile.tile = &run.tiles[run.next_tile];
+  tile.number = run.next_tile++;
+  lock.unlock();
+  read_tile(run, tile);
+  lock.lock();
+  while (run.tiles_started < tile.number) run.tile_started.wait(lock);
+  tile.abandoned = run.ended || batch_stopping(run);
+  if (tile.abandoned) {
+    tile.cells.clear();
+    tile.pending.reset();
+  } else if (tile.opened) {
+    lock.unlock();
+    start_tile(run, tile);
+    lock.lock();
+  }
+  mark_started(run, tile);
+  if (tile.cell_count == 0 && !tile.abandoned) finish_cells(run, tile);
+}
+
+// The next cell in conversion order, of the first tile that has cells left;
+// when none has, the next tile is read (while fewer tiles than jobs wait for
+// theirs), or the job waits for a tile being read. None when the batch is done,
+// or stops (a run-time error, a signal, a tile that ends the batch).
 Job take_job(BatchRun& run) {
-  const std::lock_guard<std::mutex> lock(run.mutex);
+  std::unique_lock<std::mutex> lock(run.mutex);
   for (;;) {
     if (batch_stopping(run)) return {};
-    if (!run.runs.empty()) {
-      TileRun& last = *run.runs.back();
-      if (last.handed_out < last.cell_count) return {&last, last.handed_out++};
-      if (last.pending) return {};  // the batch ends with this tile's error
+    bool tile_coming = false;
+    for (std::size_t i = run.first_open; i < run.runs.size(); ++i) {
+      TileRun& tile = *run.runs[i];
+      if (!tile.started) {
+        tile_coming = true;
+        break;
+      }
+      if (tile.handed_out < tile.cell_count) return {&tile, tile.handed_out++};
+      if (tile.pending) return {};  // the batch ends with this tile's error
+      if (i == run.first_open) ++run.first_open;
     }
-    if (run.next_tile >= run.tiles.size()) return {};
-    run.runs.push_back(prepare_tile(run, run.tiles[run.next_tile++]));
-    if (run.runs.back()->cell_count == 0) finish_cells(run, *run.runs.back());
+    const std::size_t open = run.runs.size() - run.first_open;
+    if (!run.ended && run.next_tile < run.tiles.size() &&
+        open <= static_cast<std::size_t>(run.options.jobs)) {
+      add_tile(run, lock);
+      continue;
+    }
+    if (!tile_coming) return {};
+    run.tile_started.wait_for(lock, std::chrono::milliseconds(100));
   }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The jobs of a batch: each takes the next cell in conversion order (tile by
 // tile, row by row, column by column) and converts it into its target map file.
-// A tile is prepared when its first cell is wanted: read and indexed, its log
-// opened (its date and time taken then), its grid planned, and every cell's
-// starting polyline state found, so that its cells can be converted at once.
-// The log gets each cell's line as soon as the cells before it are done.
+// A tile is read, indexed and its grid planned by a job of its own, while the
+// others convert; then, in tile order, it starts: its log is opened (its date
+// and time taken then) and every cell's starting polyline state is found from
+// the state the tiles before it left, so that its cells can be converted at
+// once. The log gets each cell's line as soon as the cells before it are done.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -38,9 +39,13 @@ struct CellOutcome {
 
 struct TileRun {
   const BatchTile* tile = nullptr;
+  std::size_t number = 0;  // in the batch's order
+  bool opened = false;     // the tile opened and its header read
+  bool started = false;    // under the batch's mutex
+  bool abandoned = false;  // not started: a tile before it ended the batch
   TileIndex index;
   std::vector<CellJob> cells;
-  std::size_t cell_count = 0;         // cells.size() as planned; fixed once prepared
+  std::size_t cell_count = 0;         // cells.size(), fixed once started
   std::optional<FatalError> pending;  // raised once the cells planned before it are done
   std::string pending_file;           // the file it names, or empty
   std::size_t handed_out = 0;         // cells handed out, under the batch's mutex
@@ -62,9 +67,14 @@ struct BatchRun {
   // the interactive run; with more, from the state found when its tile was prepared.
   bool carry_state = false;
   PolylineState state{};  // the running state, or the state after the tiles prepared
-  std::mutex mutex{};     // guards runs, next_tile and the tiles' handed_out
-  std::vector<std::unique_ptr<TileRun>> runs{};
-  std::size_t next_tile = 0;
+  std::mutex mutex{};     // guards what follows, up to failed, and the tiles' started,
+                          // cell_count and handed_out
+  std::vector<std::unique_ptr<TileRun>> runs{};  // the tiles read so far, in order
+  std::size_t next_tile = 0;                     // the next tile to read
+  std::size_t first_open = 0;     // runs before it have handed out all of their cells
+  std::size_t tiles_started = 0;  // the tiles before it have started
+  bool ended = false;             // a tile started that ends the batch with its error
+  std::condition_variable tile_started{};
   std::atomic<bool> failed{false};
   std::mutex messages_mutex{};  // one line at a time on the messages stream
   BatchTally tally{};

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // terminal is recorded from its first byte.
 std::string batch_command(const std::string& redirections) {
   return std::string("while [ ! -f go ]; do sleep 0.05; done; \"") + DCW_BINARY +
-         "\" convert -r 5 -o out demo" + redirections + "; echo EXIT=$? > status; exec sleep 60";
+         "\" convert -r 30 -o out demo" + redirections + "; echo EXIT=$? > status; exec sleep 60";
 }
 
 // What the program sent to the pane, byte for byte.
