@@ -13,6 +13,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr std::chrono::milliseconds kRedrawInterval{100};  // at most ten times a second
+
 // The output folder, made with its parents when missing.
 bool make_output_folder(const std::string& folder, std::string& message) {
   if (folder.empty()) return true;
@@ -45,19 +47,25 @@ void write_messages(BatchRun& run, const std::string& text) {
   std::fflush(run.context.messages);
 }
 
-// The jobs at work, the progress line redrawn every tenth of a second until
-// they are done.
+// The jobs at work, the progress line drawn at once and then redrawn every
+// tenth of a second until they are done.
 void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
   run.running = jobs;
+  if (run.context.progress) {
+    write_messages(run, progress_redraw(progress_line(counts_of(run), 0.0)));
+  }
   std::vector<std::thread> threads;
   for (int i = 0; i < jobs; ++i) threads.emplace_back(run_batch_job, std::ref(run));
   {
     std::unique_lock<std::mutex> lock(run.done_mutex);
-    while (run.running > 0) {
-      if (run.context.progress) {
+    Clock::time_point drawn = Clock::now();
+    for (;;) {
+      run.done.wait_for(lock, kRedrawInterval);
+      if (run.running == 0) break;
+      if (run.context.progress && Clock::now() - drawn >= kRedrawInterval) {
+        drawn = Clock::now();
         write_messages(run, progress_redraw(progress_line(counts_of(run), seconds_since(start))));
       }
-      run.done.wait_for(lock, std::chrono::milliseconds(100));
     }
   }
   for (std::thread& thread : threads) thread.join();
