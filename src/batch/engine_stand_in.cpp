@@ -1,9 +1,7 @@
 // A slow stand-in of the indexed cell engine: every cell runs the interactive
-// passes (vectors, labels, trailing records) on a reader of its own, opened on a
-// duplicate of the tile's file descriptor, with a headless console to draw on.
-// The bytes are those of the interactive run; the speed is not.
-#include <fcntl.h>
-#include <unistd.h>
+// passes (vectors, labels, trailing records) on a reader of its own over the
+// tile's bytes, with a headless console to draw on.
+#include <string>
 
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
@@ -14,27 +12,29 @@
 #include "ui/preview.h"
 
 struct TileIndexData {
-  int fd = -1;  // a duplicate of the tile's descriptor, or -1 for a missing tile
+  SourceMapReader whole;  // the tile opened anew, mapped whole where the system allows
   int64_t size_at_open = 0;
-
-  TileIndexData() = default;
-  TileIndexData(const TileIndexData&) = delete;
-  TileIndexData& operator=(const TileIndexData&) = delete;
-  ~TileIndexData() {
-    if (fd >= 0) ::close(fd);
-  }
 };
 
 namespace {
 
-// A reader as open_source_map leaves it after the header read, served from a
-// read-ahead buffer of its own.
+bool mapped_whole(const SourceMapReader& reader) {
+  return reader.mapping != nullptr && reader.buffer_start == 0 && reader.window_reaches_end;
+}
+
+// A reader as open_source_map leaves it after the header read: over the shared
+// mapping of the whole tile (no descriptor of its own, so what lies beyond the
+// mapping reads as the end of the file), or opened anew.
 void open_cell_reader(const TileIndexData& data, SourceMapReader& reader) {
-  if (data.fd >= 0) {
-    reader.fd = ::fcntl(data.fd, F_DUPFD_CLOEXEC, 0);
-    if (reader.fd < 0) raise_fatal(kPathFileAccessError);
+  const SourceMapReader& whole = data.whole;
+  if (mapped_whole(whole)) {
+    reader.window = whole.window;
+    reader.buffer_length = whole.buffer_length;
+    reader.window_reaches_end = true;
+    reader.file_size = whole.file_size;
+  } else if (whole.fd >= 0) {
+    reader = open_source_map("/proc/self/fd/" + std::to_string(whole.fd));
   }
-  reader.file_size = data.size_at_open;
   reader.size_at_open = data.size_at_open;
   reader.position = 256;
   reader.end = data.size_at_open < 256;
@@ -61,10 +61,7 @@ IndexedCellResult run_passes(const TileIndex& index, const GridCell& cell, TextS
 TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, float radius,
                      const ColourTable& colours) {
   auto data = std::make_shared<TileIndexData>();
-  if (reader.fd >= 0) {
-    data->fd = ::fcntl(reader.fd, F_DUPFD_CLOEXEC, 0);
-    if (data->fd < 0) raise_fatal(kPathFileAccessError);
-  }
+  if (reader.fd >= 0) data->whole = open_source_map("/proc/self/fd/" + std::to_string(reader.fd));
   data->size_at_open = reader.size_at_open;
   return TileIndex{header, radius, colours, std::move(data)};
 }
