@@ -40,6 +40,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_batch.h"
 #include "bench_fixture.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
@@ -475,6 +476,7 @@ void register_benchmarks() {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("present_characters_80x24/densest", present_scaled_characters)
       ->Unit(benchmark::kMicrosecond);
+  register_batch_benchmarks();
 }
 
 }  // namespace
