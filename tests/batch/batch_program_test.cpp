@@ -4,6 +4,7 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/help_text.h"
+#include "overview/tile_overview.h"
 
 namespace {
 
@@ -96,6 +97,31 @@ TEST(BatchProgram, ConvertsWithoutATerminalIntoANewFolder) {
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(quiet.err, "");
+}
+
+// --overview: beside each tile's log a picture of the tile, the very picture the
+// overview writer draws for that tile, radius and colour table.
+TEST(BatchProgram, OverviewPictureBesideEachLog) {
+  ScratchFolder scratch;
+  batch_fixture::write_demo_tiles("demo");
+  const batch_fixture::ProgramRun run = run_program_binary(
+      {"convert", "-q", "--overview", "-r", "30", "-o", "out", "demo"}, scratch.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const BatchOptions defaults = batch_fixture::options_for({"demo"}, 30.0f, 1);
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(scratch.path / "demo")) {
+    const std::string tile = entry.path().filename().string();
+    if (!tile.ends_with(".MAP")) continue;
+    const std::string stem = tile.substr(3, tile.find('.') - 3);
+    ASSERT_TRUE(fs::exists(scratch.path / "out" / (stem + ".log"))) << stem;
+    const fs::path expected = scratch.path / (stem + ".expected.png");
+    write_tile_overview(expected.string(), entry.path().string(), defaults.colours, 30.0f, stem);
+    EXPECT_TRUE(program_fixture::read_file(scratch.path / "out" / (stem + ".png")) ==
+                program_fixture::read_file(expected))
+        << stem;
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 3);
 }
 
 }  // namespace
