@@ -2,12 +2,15 @@
 #   make run    build, then start the converter on the bundled demo tiles
 #   make test   build (normal and sanitizer builds), then run every test
 #   make bench  build, then run the benchmark
+#   make windows       cross-build dcw2dmf.exe and its tests for Windows (mingw-w64)
+#   make test-windows  run the Windows tests under Wine
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/asan
 DEMO := build/demo
+WINDOWS := build/windows
 
-.PHONY: all configure build build-asan run test test-release test-asan bench clean
+.PHONY: all configure build build-asan run test test-release test-asan bench clean windows test-windows
 
 all: build
 
@@ -41,6 +44,19 @@ bench: build
 
 clean:
 	rm -rf build
+
+windows:
+	@test -f $(WINDOWS)/build.ninja || cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS) -j $(JOBS)
+
+# Wine keeps its own Windows installation in the build tree; its first start
+# there sets it up (some seconds), before the tests are listed.
+test-windows: windows
+	cd $(WINDOWS) && export WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all && \
+	  wineboot --init >/dev/null 2>&1 && \
+	  ctest --output-on-failure --no-tests=error --timeout 600 -j $(JOBS); \
+	  status=$$?; wineserver -k; exit $$status
 
 FUZZ_SECONDS ?= 120
 .PHONY: fuzz

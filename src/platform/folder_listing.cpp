@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos_path.h"
 
@@ -78,9 +79,11 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The folder to read and the name prefix that the pattern's last part gives.
+// The folder to read, the path text that a file name of it follows, and the name
+// prefix that the pattern's last part gives.
 struct ListingPattern {
   std::string folder;
+  std::string folder_part;
   std::string prefix;
 };
 
@@ -88,9 +91,10 @@ struct ListingPattern {
 // separator, its folder part and prefix come from the map folder text alone.
 ListingPattern pattern_of(const std::string& map_folder) {
   const std::string folder_text = host_path(map_folder);
-  const std::size_t slash = folder_text.rfind('/');
-  if (slash == std::string::npos) return ListingPattern{".", folder_text};
-  return ListingPattern{folder_text.substr(0, slash + 1), folder_text.substr(slash + 1)};
+  const std::size_t length = folder_part_length(folder_text);
+  std::string folder_part = folder_text.substr(0, length);
+  std::string folder = length == 0 ? std::string(".") : folder_part;
+  return ListingPattern{std::move(folder), std::move(folder_part), folder_text.substr(length)};
 }
 
 // Whether the name begins as the prefix says: its characters in any letter case,
@@ -113,9 +117,9 @@ bool matches(std::string_view file_name, std::string_view prefix) {
 }
 
 // Ordinary files and folders, symbolic links followed; nothing else.
-bool is_listable(const std::string& folder, const std::string& file_name) {
+bool is_listable(const ListingPattern& pattern, const std::string& file_name) {
   struct stat status {};
-  if (::stat((folder + "/" + file_name).c_str(), &status) != 0) return false;
+  if (::stat((pattern.folder_part + file_name).c_str(), &status) != 0) return false;
   return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
 }
 
@@ -125,7 +129,7 @@ std::vector<std::string> matching_names(const ListingPattern& pattern) {
   if (folder == nullptr) return names;
   while (const dirent* entry = ::readdir(folder)) {
     const std::string file_name = entry->d_name;
-    if (matches(file_name, pattern.prefix) && is_listable(pattern.folder, file_name)) {
+    if (matches(file_name, pattern.prefix) && is_listable(pattern, file_name)) {
       names.push_back(file_name);
     }
   }

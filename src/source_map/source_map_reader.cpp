@@ -1,15 +1,12 @@
 #include "source_map/source_map_reader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "platform/fatal_error.h"
+#include "platform/file_mapping.h"
+#include "platform/file_open.h"
 
 namespace {
 
@@ -23,8 +20,7 @@ constexpr int64_t kWindowSize = 256 * 1024;
 constexpr int64_t kMappedWindowSize = int64_t{256} * 1024 * 1024;
 
 void unmap_window(SourceMapReader& reader) {
-  if (reader.mapping != nullptr)
-    ::munmap(reader.mapping, static_cast<size_t>(reader.mapping_length));
+  if (reader.mapping != nullptr) unmap_file_part(reader.mapping, reader.mapping_length);
   reader.mapping = nullptr;
   reader.mapping_length = 0;
 }
@@ -33,13 +29,12 @@ void unmap_window(SourceMapReader& reader) {
 // refuses, and the buffer serves from then on.
 bool map_window(SourceMapReader& reader, int64_t offset) {
   unmap_window(reader);
-  const int64_t page = ::sysconf(_SC_PAGESIZE);
+  const int64_t page = mapping_alignment();
   const int64_t start = offset / page * page;
   const int64_t length = std::min(kMappedWindowSize, reader.file_size - start);
   if (length <= 0) return false;
-  void* mapped = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, reader.fd,
-                        static_cast<off_t>(start));
-  if (mapped == MAP_FAILED) return false;
+  void* mapped = map_file_part(reader.fd, start, length);
+  if (mapped == nullptr) return false;
   reader.mapping = mapped;
   reader.mapping_length = length;
   reader.window = static_cast<const uint8_t*>(mapped);
@@ -87,14 +82,10 @@ void refill_window(SourceMapReader& reader, int64_t offset) {
   if (reader.buffer.empty()) use_buffer(reader);
   reader.buffer_start = offset;
   reader.buffer_length = 0;
-  ssize_t got;
-  do {
-    got =
-        ::pread(reader.fd, reader.buffer.data(), reader.buffer.size(), static_cast<off_t>(offset));
-  } while (got < 0 && errno == EINTR);
+  const int64_t got = read_file_at(reader.fd, reader.buffer.data(), reader.buffer.size(), offset);
   if (got < 0) raise_fatal(kDeviceIoError);
   reader.buffer_length = got;
-  reader.window_reaches_end = got < static_cast<ssize_t>(reader.buffer.size());
+  reader.window_reaches_end = got < static_cast<int64_t>(reader.buffer.size());
 }
 
 // Whether the window shows that the file ends at or before offset: it holds the
@@ -147,21 +138,18 @@ SourceMapReader::~SourceMapReader() {
 
 SourceMapReader open_source_map(const std::string& path) {
   SourceMapReader reader;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = open_file_for_reading(path);
   if (fd < 0) {
     if (errno == ENOENT) return reader;  // vanished since the listing: reads as empty
     raise_fatal(kPathFileAccessError);
   }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    ::close(fd);
+  const FileStatus status = file_status(fd);
+  if (!status.known || status.folder) {
+    close_file(fd);
     raise_fatal(kPathFileAccessError);
   }
   reader.fd = fd;
-  reader.file_size = static_cast<int64_t>(status.st_size);
+  reader.file_size = status.size;
   reader.size_at_open = reader.file_size;
   if (!map_window(reader, 0)) use_buffer(reader);
   return reader;
@@ -170,7 +158,7 @@ SourceMapReader open_source_map(const std::string& path) {
 void close_source_map(SourceMapReader& reader) {
   unmap_window(reader);
   reader.window = reader.buffer.data();
-  if (reader.fd >= 0) ::close(reader.fd);
+  if (reader.fd >= 0) close_file(reader.fd);
   reader.fd = -1;
   reader.buffer_start = 0;
   reader.buffer_length = 0;
@@ -178,9 +166,9 @@ void close_source_map(SourceMapReader& reader) {
 
 void prepare_source_map_pass(SourceMapReader& reader) {
   if (reader.fd < 0) return;
-  struct stat status {};
-  if (::fstat(reader.fd, &status) != 0) return;
-  const int64_t size = status.st_size;
+  const FileStatus status = file_status(reader.fd);
+  if (!status.known) return;
+  const int64_t size = status.size;
   if (reader.mapping == nullptr) {
     reader.file_size = size;
     forget_buffer(reader);

@@ -1,0 +1,23 @@
+# What the Windows build of the tests leaves out: tests of the POSIX forms of the
+# platform pieces (the Windows forms have tests of their own, *_windows_test.cpp),
+# and tests that need what only POSIX systems have. Each list names GoogleTest
+# tests (wildcards allowed) of one test program.
+
+# Whole test files: they start the program as a child process, drive it in a
+# pseudo-terminal or under tmux, or send it POSIX signals.
+set(DCW_WINDOWS_LEFT_OUT_FILES)
+
+# test_platform: the POSIX drive and separator rule; symbolic links, named pipes
+# and /dev/full.
+set(DCW_WINDOWS_LEFT_OUT_platform
+    HostPath.DriveLetterDroppedAndBackslashesBecomeSlashes
+    MapFilePath.FolderConvertedFileNameKeptAsListed
+    ListMapFolder.MapFilesAndFoldersInNameOrder
+    ListMapFolder.LastPartOfTheFolderTextIsANamePrefix
+    TextFile.FullDeviceIsDiskFull)
+
+# test_source_map: the Windows build reads through the read-ahead buffer only, and
+# a path through a file is a path not found there (a missing file: read as empty).
+set(DCW_WINDOWS_LEFT_OUT_source_map
+    MappedAndBuffered/ReadAt.AnyOffsetsAcrossTheWindowAgreeWithTheFile/0
+    OpenSourceMap.FolderIsPathFileAccessError)
