@@ -1,0 +1,18 @@
+#pragma once
+// The bytes that a key typed in the Windows console stands for, in the form a
+// terminal sends them: characters in UTF-8, and the navigation and function keys
+// as xterm escape sequences (with the xterm modifier parameter for Shift, Alt and
+// Ctrl). A console in virtual-terminal input mode hands over such sequences as
+// characters already; one that is not (an older console, or Wine's) gives only
+// the key's code, and this turns it into the same bytes.
+#include <windows.h>
+
+#include <string>
+
+struct ConsoleKeyText {
+  wchar_t high_surrogate = 0;  // the first half of a character outside the BMP
+};
+
+// Appends the bytes of one input record (nothing for a key release or for any
+// other kind of record) to out.
+void append_key_event_bytes(ConsoleKeyText& text, const INPUT_RECORD& record, std::string& out);
