@@ -51,12 +51,16 @@ windows:
 	cmake --build $(WINDOWS) -j $(JOBS)
 
 # Wine keeps its own Windows installation in the build tree; its first start
-# there sets it up (some seconds), before the tests are listed.
-test-windows: windows
-	cd $(WINDOWS) && export WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all && \
-	  wineboot --init >/dev/null 2>&1 && \
-	  ctest --output-on-failure --no-tests=error --timeout 600 -j $(JOBS); \
-	  status=$$?; wineserver -k; exit $$status
+# there sets it up (some seconds), before the tests are listed. The tests of the
+# Windows build run under Wine; then this machine's build drives dcw2dmf.exe
+# under Wine in tmux for a whole run and compares the files it writes with its own.
+WINE_ENV = WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all
+test-windows: windows build
+	$(WINE_ENV) wineboot --init >/dev/null 2>&1
+	cd $(WINDOWS) && $(WINE_ENV) ctest --output-on-failure --no-tests=error --timeout 600 -j $(JOBS); \
+	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
+	$(WINE_ENV) DCW_WINDOWS_BINARY=$(CURDIR)/$(WINDOWS)/dcw2dmf.exe $(RELEASE)/test_wine; \
+	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
 FUZZ_SECONDS ?= 120
 .PHONY: fuzz

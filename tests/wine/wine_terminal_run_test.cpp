@@ -1,0 +1,157 @@
+// The Windows build (dcw2dmf.exe) in a real terminal: tmux gives Wine a pane,
+// Wine gives the program a console in virtual-terminal mode, and a whole run over
+// the demo tiles at the radius 30 is typed ahead. The files it writes are compared
+// byte for byte with those that this machine's build writes for the same keys in
+// a pane of its own. The test runs when DCW_WINDOWS_BINARY names the built
+// dcw2dmf.exe (make test-windows sets it) and wine and tmux are installed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "demo/demo_tiles.h"
+#include "e2e/program_fixture.h"
+#include "e2e/tmux_pane.h"
+#include "grid/grid_planner.h"
+#include "source_map/source_map_header.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_fixture::ScratchFolder;
+using tmux_pane::TmuxPane;
+
+constexpr float kRadius = 30;
+
+// Wine's first start in a fresh prefix takes some seconds, and its console is
+// slower than tmux alone: the whole run is given minutes, in bounded waits.
+constexpr int kRunWaits = 15;  // of 20 seconds each
+
+std::string windows_binary() {
+  const char* path = std::getenv("DCW_WINDOWS_BINARY");
+  return path != nullptr && fs::exists(path) ? std::string(path) : std::string();
+}
+
+// The cells of a tile at the radius: the key presses of its conversion preview.
+int cell_count(const fs::path& tile) {
+  SourceMapReader reader = open_source_map(tile.string());
+  const SourceMapHeader header = read_header(reader);
+  int cells = 0;
+  for (int16_t row = 1; row <= row_count(kRadius); ++row) {
+    cells += plan_row(header.north_edge, kRadius, row).column_count;
+  }
+  return cells;
+}
+
+// The demo tiles in the folder; the keys of a whole run over them, in tmux's
+// names: the folder prompt, the introduction, the feature rows as they stand,
+// the radius; then for every tile in the picker's order its pick, the summary
+// key, a key per cell and the key after the log listing; Enter on STOP.
+std::vector<std::string> demo_run_keys(const fs::path& folder) {
+  std::vector<std::string> keys = {"Enter", "Space", "Enter", "30", "Enter"};
+  std::map<std::string, fs::path> tiles;  // the picker lists them by name
+  for (const DemoTileSpec& spec : demo_tile_specs()) {
+    const fs::path path = folder / spec.file_name;
+    write_demo_tile(spec, path.string());
+    tiles[spec.file_name] = path;
+  }
+  for (const auto& [name, path] : tiles) {
+    keys.push_back("Enter");
+    keys.push_back("Space");
+    keys.insert(keys.end(), static_cast<size_t>(cell_count(path)), "Space");
+    keys.push_back("Space");
+  }
+  keys.push_back("Enter");
+  return keys;
+}
+
+// Every file the run left in the folder besides the tiles, by name.
+std::map<std::string, std::string> written_files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".dmf" || extension == ".log") {
+      files[entry.path().filename().string()] = program_fixture::read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+// The date and time that a log's first line ends with: the two runs are some
+// seconds apart.
+constexpr std::size_t kLogClockColumn = 42;
+std::map<std::string, std::string> without_log_clock(std::map<std::string, std::string> files) {
+  for (auto& [name, bytes] : files) {
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".log") continue;
+    const std::size_t line_end = bytes.find("\r\n");
+    if (line_end != std::string::npos && line_end > kLogClockColumn) {
+      bytes.replace(kLogClockColumn, line_end - kLogClockColumn,
+                    std::string(line_end - kLogClockColumn, '#'));
+    }
+  }
+  return files;
+}
+
+// Runs the shell command with the keys typed ahead; the exit status text.
+std::string typed_ahead_run(const fs::path& folder, const std::string& command,
+                            const std::vector<std::string>& keys) {
+  TmuxPane pane(folder, "echo BEFORE-RUN; " + command +
+                            "; echo EXIT=$? > status; echo AFTER-RUN; exec sleep 60");
+  pane.send(keys);
+  bool ended = false;
+  for (int wait = 0; wait < kRunWaits && !ended; ++wait) {
+    ended = tmux_pane::wait_for_status(folder);
+  }
+  return ended ? tmux_pane::status_of(folder) : "the program did not end";
+}
+
+// The two runs' files, name for name and byte for byte.
+void expect_same_files(const std::map<std::string, std::string>& wine_files,
+                       const std::map<std::string, std::string>& expected) {
+  std::vector<std::string> wine_names, expected_names;
+  for (const auto& file : wine_files) wine_names.push_back(file.first);
+  for (const auto& file : expected) expected_names.push_back(file.first);
+  ASSERT_EQ(wine_names, expected_names);
+  for (const auto& [name, bytes] : expected) {
+    const std::string& other = wine_files.at(name);
+    std::size_t first = 0;
+    while (first < bytes.size() && first < other.size() && bytes[first] == other[first]) ++first;
+    EXPECT_TRUE(other == bytes) << name << ": " << other.size() << " bytes against "
+                                << bytes.size() << ", the first difference at byte " << first;
+  }
+}
+
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+TEST(WineTerminalRun, DemoTilesTypedAheadWriteTheSameBytesAsThisMachinesBuild) {
+  const std::string binary = windows_binary();
+  if (binary.empty()) GTEST_SKIP() << "DCW_WINDOWS_BINARY does not name the built dcw2dmf.exe";
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (tmux_pane::run_command({"wine", "--version"}).status != 0) {
+    GTEST_SKIP() << "wine is not installed";
+  }
+  ScratchFolder linux_run;
+  ScratchFolder wine_run;
+  const std::vector<std::string> keys = demo_run_keys(linux_run.path);
+  ASSERT_EQ(demo_run_keys(wine_run.path), keys);
+
+  EXPECT_EQ(typed_ahead_run(linux_run.path, shell_quoted(DCW_BINARY), keys), "EXIT=0");
+  std::string wine = "WINEDEBUG=-all wine";
+  if (const char* prefix = std::getenv("WINEPREFIX")) {
+    wine = "WINEPREFIX=" + shell_quoted(prefix) + " " + wine;
+  }
+  EXPECT_EQ(typed_ahead_run(wine_run.path, wine + " " + shell_quoted(binary), keys), "EXIT=0");
+
+  const std::map<std::string, std::string> expected = written_files(linux_run.path);
+  EXPECT_GT(expected.size(), 3u);
+  expect_same_files(without_log_clock(written_files(wine_run.path)), without_log_clock(expected));
+}
+
+}  // namespace
