@@ -37,11 +37,11 @@
 #include "source_map/source_map_reader.h"
 #include "target_map/label_extraction.h"
 #include "target_map/vector_extraction.h"
-#include "ui/console/char_render.h"
-#include "ui/console/kitty.h"
-#include "ui/console/sixel.h"
-#include "ui/console/terminal_screen.h"
 #include "ui/preview.h"
+#include "ui/terminal/char_render.h"
+#include "ui/terminal/kitty.h"
+#include "ui/terminal/sixel.h"
+#include "ui/terminal/terminal_screen.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "source_map/source_map_header.h"
 #include "ui/console/console.h"
 #include "ui/console/font.h"
-#include "ui/console/terminal_colours.h"
+#include "ui/terminal/terminal_colours.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "driver/per_file_run.h"
 #include "platform/fatal_error.h"
 #include "ui/console/line_input.h"
-#include "ui/console/terminal.h"
 #include "ui/feature_screen.h"
 #include "ui/radius_prompt.h"
 #include "ui/source_map_picker.h"
+#include "ui/terminal/terminal.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ int run_program() {
     std::fputs("dcw2dmf: standard input and output must be a terminal\n", stderr);
     return 2;
   }
-  console.terminal = &terminal;
+  console.front_end = &terminal;
   console.record_snapshots = false;
   int status = 0;
   try {

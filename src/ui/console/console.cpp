@@ -6,7 +6,7 @@
 
 #include "platform/fatal_error.h"
 #include "ui/console/font.h"
-#include "ui/console/terminal.h"
+#include "ui/console/front_end.h"
 
 // The screen model. Text cells hold a byte and its colour, always on black; in
 // graphics mode every character is also drawn into the canvas, white on black,
@@ -143,17 +143,17 @@ void console_write_line(Console& console, std::string_view text) {
   console_line_break(console);
 }
 
-// Keys typed ahead come first; a terminal is shown up to date before it is
+// Keys typed ahead come first; a front end is shown up to date before it is
 // waited on. A headless console records what the user would see at each wait.
 std::string poll_key(Console& console) {
-  if (console.terminal != nullptr) {
+  if (console.front_end != nullptr) {
     if (!console.keys.empty()) {
       std::string key = std::move(console.keys.front());
       console.keys.pop_front();
       return key;
     }
-    terminal_present(*console.terminal, console);
-    return terminal_read_key(*console.terminal, console);
+    front_end_present(*console.front_end, console);
+    return front_end_read_key(*console.front_end, console);
   }
   if (console.record_snapshots) console.snapshots.push_back(take_snapshot(console));
   if (console.keys.empty()) throw NoKeyAvailable();

@@ -1,8 +1,9 @@
 #pragma once
 // The PC console of our own: the screen model (text cells with colours, cursor,
-// mode, graphics canvas), a key queue and an optional attached terminal. Without
-// a terminal the console is headless: tests push keys and read the model; a wait
-// on an empty key queue throws NoKeyAvailable, so no test can hang.
+// mode, graphics canvas), a key queue and an optional attached front end (the
+// terminal; front_end.h). Without a front end the console is headless: tests push
+// keys and read the model; a wait on an empty key queue throws NoKeyAvailable, so
+// no test can hang.
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -32,7 +33,7 @@ struct ScreenSnapshot {
   bool cursor_visible = false;
 };
 
-struct Terminal;  // the terminal front end (terminal.h)
+struct ConsoleFrontEnd;  // what shows the console to the user (front_end.h)
 
 struct Console {
   ScreenMode mode = ScreenMode::text;
@@ -47,7 +48,7 @@ struct Console {
   std::deque<std::string> keys;      // typed-ahead keys: one or two characters each
   bool record_snapshots = true;      // headless: snapshot the screen at every key wait
   std::vector<ScreenSnapshot> snapshots;
-  Terminal* terminal = nullptr;      // attached terminal, or none (headless)
+  ConsoleFrontEnd* front_end = nullptr;  // attached front end, or none (headless)
 };
 
 // Thrown by a headless console that is asked to wait for a key it does not have.
@@ -82,7 +83,7 @@ void console_write_piece(Console& console, std::string_view piece);
 void console_write_zone_gap(Console& console);
 
 // Keyboard: waits until a key is there and returns it (one character, or two for
-// an extended key: a zero character then the scan code). Flushes the terminal.
+// an extended key: a zero character then the scan code). Flushes the front end.
 std::string poll_key(Console& console);
 void push_keys(Console& console, std::string_view typed);      // each byte one key
 void push_extended_key(Console& console, uint8_t scan_code);  // "\0" + scan code

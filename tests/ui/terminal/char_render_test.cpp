@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ui/console/canvas.h"
-#include "ui/console/char_render.h"
 #include "ui/console/console.h"
 #include "ui/console/font.h"
-#include "ui/console/terminal_cp437.h"
+#include "ui/terminal/char_render.h"
+#include "ui/terminal/terminal_cp437.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "ui/console/console.h"
-#include "ui/console/terminal_screen.h"
+#include "ui/terminal/terminal_screen.h"
 
 // 43 text rows and the six pixel rows below them.
 inline constexpr int kCanvasBlockRows = (kCanvasHeight + 7) / 8;

@@ -1,5 +1,5 @@
 // Code page 437 as Unicode code points.
-#include "ui/console/terminal_cp437.h"
+#include "ui/terminal/terminal_cp437.h"
 
 #include <array>
 

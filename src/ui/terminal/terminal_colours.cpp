@@ -1,6 +1,6 @@
 // The PC palette: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown,
 // 7 light grey, 8 dark grey, 9..15 the light colours, yellow and white.
-#include "ui/console/terminal_colours.h"
+#include "ui/terminal/terminal_colours.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "ui/console/console.h"
-#include "ui/console/kitty.h"
-#include "ui/console/terminal_state.h"
+#include "ui/terminal/kitty.h"
+#include "ui/terminal/terminal_state.h"
 
 namespace {
 

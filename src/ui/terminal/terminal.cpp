@@ -1,24 +1,19 @@
 // The terminal front end on standard input and output: raw mode, the alternate
 // screen, start-up questions about image support, presenting the console's
 // screen and reading its keys.
-#include "ui/console/terminal.h"
+#include "ui/terminal/terminal.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <memory>
 #include <string>
 
-#include "ui/console/char_render.h"
-#include "ui/console/kitty.h"
-#include "ui/console/sixel.h"
-#include "ui/console/terminal_signals.h"
-#include "ui/console/terminal_state.h"
+#include "platform/signals.h"
+#include "platform/terminal_io.h"
+#include "platform/window_size.h"
+#include "ui/terminal/char_render.h"
+#include "ui/terminal/kitty.h"
+#include "ui/terminal/sixel.h"
+#include "ui/terminal/terminal_state.h"
 
 namespace {
 
@@ -33,58 +28,18 @@ constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr int kQueryTimeOutMs = 150;
 constexpr uint32_t kCanvasImage = 1;
 
-void write_all(std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == EAGAIN) {
-      pollfd output{STDOUT_FILENO, POLLOUT, 0};
-      poll(&output, 1, -1);
-      continue;
-    }
-    if (written <= 0) return;  // the terminal is gone; the next key wait finds out
-    done += static_cast<size_t>(written);
-  }
-}
-
-WindowSize read_window_size() {
-  WindowSize size;
-  winsize window{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0) {
-    size.rows = window.ws_row;
-    size.columns = window.ws_col;
-    size.pixel_width = window.ws_xpixel;
-    size.pixel_height = window.ws_ypixel;
-  }
-  return size;
-}
-
-termios raw_mode(const termios& cooked) {
-  termios raw = cooked;
-  raw.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  return raw;
-}
-
 // The terminal hung up or its input failed: the program ends as on SIGHUP.
 [[noreturn]] void lose_terminal() {
-  throw Interrupted{SIGHUP};
+  throw Interrupted{hang_up_signal()};
 }
 
 // Reads what is there on standard input into the decoder.
 void read_input(TerminalState& state) {
   char bytes[4096];
-  ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  long count = read_terminal_bytes(bytes, sizeof bytes);
   if (count > 0) {
     key_decoder_feed_bytes(state.decoder, std::string_view(bytes, static_cast<size_t>(count)));
-  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+  } else if (count < 0) {
     lose_terminal();
   }
 }
@@ -104,10 +59,9 @@ void await_answers(TerminalState& state) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&input, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
+    TerminalWait wait = wait_terminal_input(static_cast<int>(left.count()), false);
+    if (wait.interrupted) continue;
+    if (!wait.input) return;
     read_input(state);
     take_replies(state);
   }
@@ -151,36 +105,31 @@ void present_image(TerminalState& state, const Console& console, ImageProtocol p
 }
 
 void check_interrupt(const TerminalState& state) {
-  if (state.decoder.interrupt) throw Interrupted{SIGINT};
+  if (state.decoder.interrupt) throw Interrupted{interrupt_signal()};
   if (int number = terminating_signal(); number != 0) throw Interrupted{number};
 }
 
 // Waits for input or a signal; false when a signal woke us.
 bool wait_for_input(TerminalState& state) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {state.wake_pipe, POLLIN, 0}};
   int timeout = key_decoder_pending(state.decoder) ? kEscapeTimeOutMs : -1;
-  int ready = poll(fds, state.wake_pipe >= 0 ? 2 : 1, timeout);
-  if (ready < 0) {
-    if (errno == EINTR) return false;
-    lose_terminal();
-  }
-  if (ready == 0) key_decoder_time_out(state.decoder);
-  bool woken = fds[1].revents != 0;
-  if (woken) drain_signal_pipe();
-  if (fds[0].revents != 0) read_input(state);
-  return !woken;
+  TerminalWait wait = wait_terminal_input(timeout, true);
+  if (wait.interrupted) return false;
+  if (wait.failed) lose_terminal();
+  if (!wait.input && !wait.signalled) key_decoder_time_out(state.decoder);
+  if (wait.signalled) drain_signal_pipe();
+  if (wait.input) read_input(state);
+  return !wait.signalled;
 }
 
 }  // namespace
 
 bool terminal_open(Terminal& terminal) {
   if (terminal.state != nullptr) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  if (!terminal_io_is_terminal()) return false;
   auto state = std::make_unique<TerminalState>();
-  if (tcgetattr(STDIN_FILENO, &state->saved) != 0) return false;
-  state->wake_pipe = install_terminal_signals(state->saved, kLeaveScreen);
-  termios raw = raw_mode(state->saved);
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+  if (!save_terminal_mode()) return false;
+  install_terminal_signals(kLeaveScreen);
+  if (!enter_raw_mode()) {
     remove_terminal_signals();
     return false;
   }
@@ -189,7 +138,7 @@ bool terminal_open(Terminal& terminal) {
   hello += kitty_query();
   hello += kAskCellSize;
   hello += kAskAttributes;
-  write_all(hello);
+  write_terminal_bytes(hello);
   await_answers(*state);
   if (state->capabilities.kitty) {
     set_terminal_restore_bytes(kitty_delete_all() + std::string(kLeaveScreen));
@@ -214,7 +163,7 @@ void terminal_present(Terminal& terminal, const Console& console) {
   } else {
     present_cells(*state, render_canvas_characters(console), out);
   }
-  write_all(out);
+  write_terminal_bytes(out);
 }
 
 std::string terminal_read_key(Terminal& terminal, const Console& console) {

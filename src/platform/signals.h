@@ -2,18 +2,21 @@
 // Signals while the terminal is ours. SIGINT, SIGTERM and SIGHUP are remembered
 // and turned into Interrupted at the next key wait; SIGWINCH asks for a full
 // redraw; a crash signal puts the terminal back and then takes its default
-// action. Every caught signal also wakes the key wait through a pipe.
-#include <termios.h>
-
+// action. Every caught signal also wakes the key wait (wait_terminal_input of
+// terminal_io.h). One form per operating system (signals_posix.cpp).
 #include <string_view>
 
-// Installs the handlers; saved is the terminal mode to put back and restore the
-// bytes that leave our screen settings. Returns the pipe end to poll, or -1.
-int install_terminal_signals(const termios& saved, std::string_view restore);
+// Installs the handlers; restore is the bytes that leave our screen settings, the
+// terminal mode put back is the one save_terminal_mode remembered.
+void install_terminal_signals(std::string_view restore);
 // Replaces the bytes written on restore (at most 255 of them).
 void set_terminal_restore_bytes(std::string_view restore);
 // The signal number of the first terminating signal caught so far, or 0.
 int terminating_signal();
+// The numbers the program ends with when the terminal hangs up and when Ctrl+C
+// is typed, as if those signals had come.
+int hang_up_signal();
+int interrupt_signal();
 // True once after every SIGWINCH.
 bool take_resize();
 // Empties the wake-up pipe.

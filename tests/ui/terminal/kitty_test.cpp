@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/console/kitty.h"
-#include "ui/console/terminal_colours.h"
+#include "ui/terminal/kitty.h"
+#include "ui/terminal/terminal_colours.h"
 
 namespace {
 

@@ -9,9 +9,12 @@
 
 struct TerminalState;  // the front end's own data
 
-struct Terminal {
+// The terminal is the console's front end (ui/console/front_end.h): attached as
+// the console's front_end, it is what the console's key wait presents and reads.
+struct ConsoleFrontEnd {
   TerminalState* state = nullptr;
 };
+using Terminal = ConsoleFrontEnd;
 
 // Opens the terminal on standard input and output. Returns false (and writes
 // nothing to the terminal) when either is not a terminal.

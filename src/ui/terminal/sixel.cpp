@@ -1,12 +1,12 @@
 // Band-wise sixel encoder: one pass over the six rows of a band sorts every
 // pixel into its colour's sixel line, then each line is run-length encoded.
-#include "ui/console/sixel.h"
+#include "ui/terminal/sixel.h"
 
 #include <array>
 #include <charconv>
 #include <cstring>
 
-#include "ui/console/terminal_colours.h"
+#include "ui/terminal/terminal_colours.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #pragma once
 // The terminal front end's own data, and the choice of how the canvas is shown.
-#include <termios.h>
-
 #include <cstdint>
 #include <vector>
 
-#include "ui/console/key_decoder.h"
-#include "ui/console/terminal.h"
-#include "ui/console/terminal_screen.h"
+#include "platform/window_size.h"
+#include "ui/terminal/key_decoder.h"
+#include "ui/terminal/terminal.h"
+#include "ui/terminal/terminal_screen.h"
 
 enum class ImageProtocol : uint8_t { none, sixel, kitty };
 
@@ -17,11 +16,6 @@ struct TerminalCapabilities {
   bool kitty = false;
   bool attributes_seen = false;         // the device attributes came: every answer is in
   int cell_width = 0, cell_height = 0;  // pixels of one cell, 0 when unknown
-};
-
-struct WindowSize {
-  int rows = 0, columns = 0;              // cells, 0 when unknown
-  int pixel_width = 0, pixel_height = 0;  // 0 when unknown
 };
 
 // Takes in one reply; true when it changed what we know.
@@ -34,8 +28,6 @@ ImageProtocol choose_image_protocol(const TerminalCapabilities& capabilities,
 enum class ShownPicture : uint8_t { nothing, cells, image };
 
 struct TerminalState {
-  termios saved{};
-  int wake_pipe = -1;  // readable when a signal came
   KeyDecoder decoder;
   TerminalCapabilities capabilities;
   WindowSize size;

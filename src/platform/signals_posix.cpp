@@ -1,6 +1,6 @@
-// Signal handling of the terminal front end. All that a handler touches lives in
+// Signal handling while the terminal is ours. All that a handler touches lives in
 // static storage prepared before the handlers are installed.
-#include "ui/console/terminal_signals.h"
+#include "platform/signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/signals_posix.h"
+#include "platform/terminal_io.h"
+
 namespace {
 
 constexpr std::array<int, 3> kTerminating = {SIGINT, SIGTERM, SIGHUP};
@@ -22,7 +25,6 @@ struct SignalData {
   volatile sig_atomic_t owned = 0;  // the terminal is ours and must be put back
   volatile sig_atomic_t terminating = 0;
   volatile sig_atomic_t resized = 0;
-  termios saved{};
   char restore[256] = {};
   volatile sig_atomic_t restore_length = 0;
   int pipe_read = -1, pipe_write = -1;
@@ -121,13 +123,12 @@ void set_terminal_restore_bytes(std::string_view restore) {
   g_signals.restore_length = static_cast<sig_atomic_t>(length);
 }
 
-int install_terminal_signals(const termios& saved, std::string_view restore) {
-  if (g_signals.installed) return g_signals.pipe_read;
-  g_signals.saved = saved;
+void install_terminal_signals(std::string_view restore) {
+  if (g_signals.installed) return;
   set_terminal_restore_bytes(restore);
   g_signals.terminating = 0;
   g_signals.resized = 0;
-  if (!open_pipe()) return -1;
+  if (!open_pipe()) return;
   install_alternate_stack();
   size_t slot = 0;
   for (int number : kTerminating) install(slot++, number, Handler::terminating);
@@ -136,11 +137,22 @@ int install_terminal_signals(const termios& saved, std::string_view restore) {
   g_signals.installed = true;
   g_signals.owned = 1;
   if (!g_signals.exit_hook) g_signals.exit_hook = std::atexit(at_exit_restore) == 0;
+}
+
+int signal_wake_pipe() {
   return g_signals.pipe_read;
 }
 
 int terminating_signal() {
   return g_signals.terminating;
+}
+
+int hang_up_signal() {
+  return SIGHUP;
+}
+
+int interrupt_signal() {
+  return SIGINT;
 }
 
 bool take_resize() {
@@ -167,7 +179,7 @@ void restore_terminal_now() {
     at += written;
     left -= written;
   }
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_signals.saved);
+  restore_terminal_mode();
 }
 
 void remove_terminal_signals() {

@@ -7,8 +7,8 @@
 
 #include "ui/console/canvas.h"
 #include "ui/console/console.h"
-#include "ui/console/sixel.h"
-#include "ui/console/terminal_colours.h"
+#include "ui/terminal/sixel.h"
+#include "ui/terminal/terminal_colours.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/console/terminal_state.h"
+#include "ui/terminal/terminal_state.h"
 
 namespace {
 

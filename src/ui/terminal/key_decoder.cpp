@@ -1,8 +1,8 @@
 // The byte-fed decoder of terminal input: a small state machine over ESC, CSI,
 // SS3 and the string sequences (APC, DCS, OSC, PM, SOS).
-#include "ui/console/key_decoder.h"
+#include "ui/terminal/key_decoder.h"
 
-#include "ui/console/key_decoder_keys.h"
+#include "ui/terminal/key_decoder_keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/console/key_decoder.h"
+#include "ui/terminal/key_decoder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The kitty graphics protocol.
-#include "ui/console/kitty.h"
+#include "ui/terminal/kitty.h"
 
-#include "ui/console/terminal_colours.h"
+#include "ui/terminal/terminal_colours.h"
 
 namespace {
 

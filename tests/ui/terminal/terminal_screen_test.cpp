@@ -3,10 +3,10 @@
 #include <set>
 #include <string>
 
-#include "ui/console/char_render.h"
 #include "ui/console/console.h"
-#include "ui/console/terminal_cp437.h"
-#include "ui/console/terminal_screen.h"
+#include "ui/terminal/char_render.h"
+#include "ui/terminal/terminal_cp437.h"
+#include "ui/terminal/terminal_screen.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Character rendering of the canvas.
-#include "ui/console/char_render.h"
+#include "ui/terminal/char_render.h"
 
 #include <array>
 #include <unordered_map>
 
 #include "ui/console/font.h"
-#include "ui/console/terminal_cp437.h"
+#include "ui/terminal/terminal_cp437.h"
 
 namespace {
 

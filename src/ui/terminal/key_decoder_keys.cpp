@@ -1,6 +1,6 @@
 // Scan codes of the navigation and function keys, with the codes that the
 // Shift, Ctrl and Alt variants of a PC keyboard give.
-#include "ui/console/key_decoder_keys.h"
+#include "ui/terminal/key_decoder_keys.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 // Text cells on an ANSI terminal.
-#include "ui/console/terminal_screen.h"
+#include "ui/terminal/terminal_screen.h"
 
 #include <algorithm>
 
-#include "ui/console/char_render.h"
-#include "ui/console/terminal_colours.h"
-#include "ui/console/terminal_cp437.h"
+#include "ui/terminal/char_render.h"
+#include "ui/terminal/terminal_colours.h"
+#include "ui/terminal/terminal_cp437.h"
 
 namespace {
 
