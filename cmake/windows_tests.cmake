@@ -5,7 +5,11 @@
 
 # Whole test files: they start the program as a child process, drive it in a
 # pseudo-terminal or under tmux, or send it POSIX signals.
-set(DCW_WINDOWS_LEFT_OUT_FILES)
+set(DCW_WINDOWS_LEFT_OUT_FILES
+    ${CMAKE_SOURCE_DIR}/tests/e2e/robust_file_bytes_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/e2e/robust_random_bytes_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/e2e/robust_signals_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_run_test.cpp)
 
 # test_platform: the POSIX drive and separator rule; symbolic links, named pipes
 # and /dev/full.

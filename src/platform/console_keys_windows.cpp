@@ -79,7 +79,13 @@ std::string key_code_sequence(WORD key, int modifier) {
   return {};
 }
 
-void append_character(ConsoleKeyText& text, wchar_t unit, std::string& out) {
+// Alt alone, not with Ctrl: Ctrl+Alt is AltGr, which types a character of its own.
+bool alt_only(DWORD state) {
+  return (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0 &&
+         (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) == 0;
+}
+
+void append_character(ConsoleKeyText& text, wchar_t unit, DWORD state, std::string& out) {
   if (unit >= 0xD800 && unit < 0xDC00) {
     text.high_surrogate = unit;
     return;
@@ -91,6 +97,9 @@ void append_character(ConsoleKeyText& text, wchar_t unit, std::string& out) {
            (code - 0xDC00);
   }
   text.high_surrogate = 0;
+  // A console in virtual-terminal input mode has given the ESC already.
+  if (alt_only(state) && code != 0x1B && !text.after_escape) out += '\x1b';
+  text.after_escape = code == 0x1B;
   append_utf8(code, out);
 }
 
@@ -102,7 +111,7 @@ void append_key_event_bytes(ConsoleKeyText& text, const INPUT_RECORD& record, st
   if (!key.bKeyDown) return;
   std::string bytes;
   if (key.uChar.UnicodeChar != 0) {
-    append_character(text, key.uChar.UnicodeChar, bytes);
+    append_character(text, key.uChar.UnicodeChar, key.dwControlKeyState, bytes);
   } else {
     bytes = key_code_sequence(key.wVirtualKeyCode, modifier_parameter(key.dwControlKeyState));
   }

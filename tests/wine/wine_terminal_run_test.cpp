@@ -2,7 +2,7 @@
 // Wine gives the program a console in virtual-terminal mode, and a whole run over
 // the demo tiles at the radius 30 is typed ahead. The files it writes are compared
 // byte for byte with those that this machine's build writes for the same keys in
-// a pane of its own. The test runs when DCW_WINDOWS_BINARY names the built
+// a pane of its own (the logs' clock aside). The test runs when DCW_WINDOWS_BINARY names the built
 // dcw2dmf.exe (make test-windows sets it) and wine and tmux are installed.
 #include <gtest/gtest.h>
 
@@ -34,6 +34,29 @@ std::string windows_binary() {
   const char* path = std::getenv("DCW_WINDOWS_BINARY");
   return path != nullptr && fs::exists(path) ? std::string(path) : std::string();
 }
+
+std::string wine_prefix() {
+  if (const char* prefix = std::getenv("WINEPREFIX")) return prefix;
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.wine";
+}
+
+// A fresh folder on Wine's drive C, removed when the test ends. The run starts
+// there, so that the map folder "c:" that Enter alone gives is drive C's current
+// folder, the folder of the tiles, as on DOS.
+struct DriveCFolder {
+  fs::path path;
+  DriveCFolder() {
+    std::string name = wine_prefix() + "/drive_c/dcw2dmf-wine-XXXXXX";
+    if (::mkdtemp(name.data()) != nullptr) path = name;
+  }
+  DriveCFolder(const DriveCFolder&) = delete;
+  DriveCFolder& operator=(const DriveCFolder&) = delete;
+  ~DriveCFolder() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+};
 
 // The cells of a tile at the radius: the key presses of its conversion preview.
 int cell_count(const fs::path& tile) {
@@ -138,15 +161,13 @@ TEST(WineTerminalRun, DemoTilesTypedAheadWriteTheSameBytesAsThisMachinesBuild) {
     GTEST_SKIP() << "wine is not installed";
   }
   ScratchFolder linux_run;
-  ScratchFolder wine_run;
+  DriveCFolder wine_run;
+  ASSERT_FALSE(wine_run.path.empty()) << "no folder on Wine's drive C in " << wine_prefix();
   const std::vector<std::string> keys = demo_run_keys(linux_run.path);
   ASSERT_EQ(demo_run_keys(wine_run.path), keys);
 
   EXPECT_EQ(typed_ahead_run(linux_run.path, shell_quoted(DCW_BINARY), keys), "EXIT=0");
-  std::string wine = "WINEDEBUG=-all wine";
-  if (const char* prefix = std::getenv("WINEPREFIX")) {
-    wine = "WINEPREFIX=" + shell_quoted(prefix) + " " + wine;
-  }
+  const std::string wine = "WINEPREFIX=" + shell_quoted(wine_prefix()) + " WINEDEBUG=-all wine";
   EXPECT_EQ(typed_ahead_run(wine_run.path, wine + " " + shell_quoted(binary), keys), "EXIT=0");
 
   const std::map<std::string, std::string> expected = written_files(linux_run.path);
