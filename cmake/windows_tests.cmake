@@ -25,3 +25,13 @@ set(DCW_WINDOWS_LEFT_OUT_platform
 set(DCW_WINDOWS_LEFT_OUT_source_map
     MappedAndBuffered/ReadAt.AnyOffsetsAcrossTheWindowAgreeWithTheFile/0
     OpenSourceMap.FolderIsPathFileAccessError)
+
+# test_robustness: /dev/full; a read-only file, which Wine run by root (as in CI)
+# writes all the same, as root may on this machine; and the smallest radius near
+# the equator, whose row letters go past "z" to "|", a character that no Windows
+# file name may hold: that target map file cannot be created there, and the run
+# ends with "Path/File access error".
+set(DCW_WINDOWS_LEFT_OUT_robustness
+    FileFaults.NamesThatCannotBeCreatedOrWritten
+    FileFaults.ReadOnlyTargetMapOfThatName
+    RandomKeys.EveryWaitForAnyKeyTakesOneKey)
