@@ -118,17 +118,28 @@ std::map<std::string, std::string> without_log_clock(std::map<std::string, std::
   return files;
 }
 
-// Runs the shell command with the keys typed ahead; the exit status text.
-std::string typed_ahead_run(const fs::path& folder, const std::string& command,
-                            const std::vector<std::string>& keys) {
-  TmuxPane pane(folder, "echo BEFORE-RUN; " + command +
-                            "; echo EXIT=$? > status; echo AFTER-RUN; exec sleep 60");
-  pane.send(keys);
+// The shell command with the terminal's settings (stty -a) and then the exit
+// status written to files of the folder afterwards.
+std::string pane_command(const std::string& command) {
+  return "echo BEFORE-RUN; " + command +
+         "; code=$?; stty -a > stty.txt; echo EXIT=$code > status; echo AFTER-RUN; exec sleep 60";
+}
+
+// Waits for the exit status, in bounded waits; its text.
+std::string status_after_run(const fs::path& folder) {
   bool ended = false;
   for (int wait = 0; wait < kRunWaits && !ended; ++wait) {
     ended = tmux_pane::wait_for_status(folder);
   }
   return ended ? tmux_pane::status_of(folder) : "the program did not end";
+}
+
+// Runs the shell command with the keys typed ahead; the exit status text.
+std::string typed_ahead_run(const fs::path& folder, const std::string& command,
+                            const std::vector<std::string>& keys) {
+  TmuxPane pane(folder, pane_command(command));
+  pane.send(keys);
+  return status_after_run(folder);
 }
 
 // The two runs' files, name for name and byte for byte.
@@ -153,13 +164,27 @@ std::string shell_quoted(const std::string& text) {
   return quoted + "'";
 }
 
-TEST(WineTerminalRun, DemoTilesTypedAheadWriteTheSameBytesAsThisMachinesBuild) {
+// The shell command that starts dcw2dmf.exe under Wine, or why it cannot run.
+struct WineCommand {
+  std::string command;
+  std::string missing;  // empty when the command can run
+};
+
+WineCommand wine_command() {
   const std::string binary = windows_binary();
-  if (binary.empty()) GTEST_SKIP() << "DCW_WINDOWS_BINARY does not name the built dcw2dmf.exe";
-  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (binary.empty()) return {"", "DCW_WINDOWS_BINARY does not name the built dcw2dmf.exe"};
+  if (!tmux_pane::tmux_installed()) return {"", "tmux is not installed"};
   if (tmux_pane::run_command({"wine", "--version"}).status != 0) {
-    GTEST_SKIP() << "wine is not installed";
+    return {"", "wine is not installed"};
   }
+  return {"WINEPREFIX=" + shell_quoted(wine_prefix()) + " WINEDEBUG=-all wine " +
+              shell_quoted(binary),
+          ""};
+}
+
+TEST(WineTerminalRun, DemoTilesTypedAheadWriteTheSameBytesAsThisMachinesBuild) {
+  const WineCommand wine = wine_command();
+  if (!wine.missing.empty()) GTEST_SKIP() << wine.missing;
   ScratchFolder linux_run;
   DriveCFolder wine_run;
   ASSERT_FALSE(wine_run.path.empty()) << "no folder on Wine's drive C in " << wine_prefix();
@@ -167,12 +192,29 @@ TEST(WineTerminalRun, DemoTilesTypedAheadWriteTheSameBytesAsThisMachinesBuild) {
   ASSERT_EQ(demo_run_keys(wine_run.path), keys);
 
   EXPECT_EQ(typed_ahead_run(linux_run.path, shell_quoted(DCW_BINARY), keys), "EXIT=0");
-  const std::string wine = "WINEPREFIX=" + shell_quoted(wine_prefix()) + " WINEDEBUG=-all wine";
-  EXPECT_EQ(typed_ahead_run(wine_run.path, wine + " " + shell_quoted(binary), keys), "EXIT=0");
+  EXPECT_EQ(typed_ahead_run(wine_run.path, wine.command, keys), "EXIT=0");
 
   const std::map<std::string, std::string> expected = written_files(linux_run.path);
   EXPECT_GT(expected.size(), 3u);
   expect_same_files(without_log_clock(written_files(wine_run.path)), without_log_clock(expected));
+}
+
+// Ctrl+C at the first prompt: the program ends as on SIGINT, and the terminal is
+// back in its cooked mode.
+TEST(WineTerminalRun, CtrlCEndsTheProgramAndRestoresTheTerminal) {
+  const WineCommand wine = wine_command();
+  if (!wine.missing.empty()) GTEST_SKIP() << wine.missing;
+  DriveCFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "no folder on Wine's drive C in " << wine_prefix();
+  TmuxPane pane(folder.path, pane_command(wine.command));
+  bool prompt = false;
+  for (int wait = 0; wait < kRunWaits && !prompt; ++wait) {
+    prompt = pane.wait_for_row(4, "default is current directory?");
+  }
+  ASSERT_TRUE(prompt) << "the first prompt did not show";
+  pane.send({"C-c"});
+  EXPECT_EQ(status_after_run(folder.path), "EXIT=130");
+  EXPECT_TRUE(tmux_pane::cooked_mode(folder.path));
 }
 
 }  // namespace
