@@ -17,7 +17,10 @@
 //                   conversion of the tile makes them: the per-cell scan of the
 //                   tile, its ratios taken over all cells;
 //   present_*       one finished cell (the densest) turned into what the terminal
-//                   front end sends for it, per frame.
+//                   front end sends for it, per frame;
+//   overview/large  the overview picture of the large tile (every point record
+//                   drawn, its grid and names, the PNG file written), wall time
+//                   and the growth of private memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +34,7 @@
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
 #include "grid/cell_transform.h"
+#include "overview/tile_overview.h"
 #include "platform/folder_listing.h"
 #include "platform/text_file.h"
 #include "source_map/decode.h"
@@ -284,6 +288,18 @@ void present_characters(benchmark::State& state) {
   state.counters["bytes_per_frame"] = static_cast<double>(bytes);
 }
 
+void overview_large(benchmark::State& state) {
+  const int64_t private_before = private_memory_kb();
+  PrivateMemoryWatch watch;
+  start_watch(watch);
+  for (auto _ : state) {
+    write_tile_overview("large.png", bench_tiles().large_name, bench_colours(), kBenchRadius,
+                        large_base_name());
+  }
+  state.counters["private_kB_growth"] = static_cast<double>(stop_watch(watch) - private_before);
+  state.counters["png_kB"] = static_cast<double>(std::filesystem::file_size("large.png") / 1024);
+}
+
 // Registered in this order on purpose: the whole-tile runs come first, so that
 // their peak memory readings are not raised by the large tile's mapping that the
 // bare loop and the cell benchmarks keep.
@@ -296,6 +312,10 @@ void register_benchmarks() {
   benchmark::RegisterBenchmark("whole_tile/large", whole_tile, tiles.large_name)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("overview/large", overview_large)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3)
       ->UseRealTime();
   benchmark::RegisterBenchmark("bare_decode/every_cell", bare_every_cell)
       ->Unit(benchmark::kMillisecond)

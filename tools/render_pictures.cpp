@@ -3,9 +3,9 @@
 //   feature_screen.png, radius_prompt.png, picker.png, header_summary.png
 //     text screens drawn with the console's 8x8 font in the PC colours;
 //   preview_cell.png  the graphics screen of one cell at its status line;
-//   log_listing.png   the graphics screen with the processing log listed.
-// Every picture is scaled 2x. Usage: render_pictures OUTPUT_FOLDER
-#include <png.h>
+//   log_listing.png   the graphics screen with the processing log listed;
+//   overview.png      the overview picture of N45W125.MAP at radius 30.
+// Every picture but the overview is scaled 2x. Usage: render_pictures OUTPUT_FOLDER
 #include <unistd.h>
 
 #include <array>
@@ -20,20 +20,16 @@
 #include "demo/demo_tiles.h"
 #include "driver/run_program.h"
 #include "grid/grid_planner.h"
+#include "overview/png_picture.h"
+#include "overview/tile_overview.h"
 #include "source_map/source_map_header.h"
 #include "ui/console/console.h"
 #include "ui/console/font.h"
-#include "ui/terminal/terminal_colours.h"
+#include "ui/feature_screen.h"
 
 namespace {
 
 constexpr int kScale = 2;
-
-// A picture in colour numbers 0..15, row-major.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-};
 
 Picture scaled(const Picture& picture) {
   Picture out{picture.width * kScale, picture.height * kScale, {}};
@@ -47,41 +43,8 @@ Picture scaled(const Picture& picture) {
   return out;
 }
 
-// Writes a 4-bit palette PNG; no time stamp, so the same picture gives the same file.
 void write_png(const std::filesystem::path& path, const Picture& picture) {
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot create " + path.string());
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    throw std::runtime_error("cannot write " + path.string());
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-               static_cast<png_uint_32>(picture.height), 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::array<png_color, 16> palette{};
-  for (size_t i = 0; i < palette.size(); ++i) {
-    const Rgb colour = colour_rgb(static_cast<uint8_t>(i));
-    palette[i] = {colour.red, colour.green, colour.blue};
-  }
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_set_compression_level(png, 9);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>((picture.width + 1) / 2));
-  for (int y = 0; y < picture.height; ++y) {
-    std::fill(row.begin(), row.end(), png_byte{0});
-    for (int x = 0; x < picture.width; ++x) {
-      const uint8_t colour = picture.pixels[static_cast<size_t>(y * picture.width + x)] & 15u;
-      row[static_cast<size_t>(x / 2)] |= static_cast<png_byte>(x % 2 == 0 ? colour << 4 : colour);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path.string());
+  write_png_picture(path.string(), picture);
 }
 
 // A text screen as the PC shows it: every byte its glyph in its colour on black,
@@ -190,6 +153,13 @@ void render_log_listing(const std::filesystem::path& out) {
   write_png(out / "log_listing.png", scaled(canvas_picture(console)));
 }
 
+// The overview of the tile of the preview picture, in the colours that run
+// converts with: the feature screen's own, contour lines selected as well.
+void render_overview(const std::filesystem::path& out) {
+  write_tile_overview((out / "overview.png").string(), "N45W125.MAP", default_colour_table(), 30.0f,
+                      "W125");
+}
+
 struct ScratchFolder {
   std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::path path;
@@ -220,6 +190,7 @@ int main(int argc, char** argv) {
     for (const DemoTileSpec& layout : demo_tile_specs()) write_demo_tile(layout, layout.file_name);
     render_conversion(out);
     render_log_listing(out);
+    render_overview(out);
     std::printf("pictures written to %s\n", out.string().c_str());
     return 0;
   } catch (const std::exception& error) {
