@@ -4,6 +4,8 @@
 // byte for byte with those that this machine's build writes for the same keys in
 // a pane of its own (the logs' clock aside). The test runs when DCW_WINDOWS_BINARY names the built
 // dcw2dmf.exe (make test-windows sets it) and wine and tmux are installed.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -215,6 +217,21 @@ TEST(WineTerminalRun, CtrlCEndsTheProgramAndRestoresTheTerminal) {
   pane.send({"C-c"});
   EXPECT_EQ(status_after_run(folder.path), "EXIT=130");
   EXPECT_TRUE(tmux_pane::cooked_mode(folder.path));
+}
+
+// Without a console (standard input from /dev/null, output to files): one line
+// on standard error, as a Windows program writes it, and status 2.
+TEST(WineTerminalRun, WithoutAConsoleOneLineAndStatusTwo) {
+  const WineCommand wine = wine_command();
+  if (!wine.missing.empty()) GTEST_SKIP() << wine.missing;
+  ScratchFolder scratch;
+  const int status =
+      std::system((wine.command + " < /dev/null > output.txt 2> errors.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(program_fixture::read_file("errors.txt"),
+            "dcw2dmf: standard input and output must be a terminal\r\n");
+  EXPECT_EQ(program_fixture::read_file("output.txt"), "");
 }
 
 }  // namespace
