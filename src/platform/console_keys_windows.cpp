@@ -93,8 +93,8 @@ void append_character(ConsoleKeyText& text, wchar_t unit, DWORD state, std::stri
   uint32_t code = static_cast<uint16_t>(unit);
   if (unit >= 0xDC00 && unit < 0xE000) {
     if (text.high_surrogate == 0) return;
-    code = 0x10000 + ((static_cast<uint32_t>(text.high_surrogate) - 0xD800) << 10) +
-           (code - 0xDC00);
+    code =
+        0x10000 + ((static_cast<uint32_t>(text.high_surrogate) - 0xD800) << 10) + (code - 0xDC00);
   }
   text.high_surrogate = 0;
   // A console in virtual-terminal input mode has given the ESC already.

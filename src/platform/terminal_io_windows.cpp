@@ -86,10 +86,10 @@ bool enter_raw_mode() {
   const DWORD output = g_saved.output_mode | ENABLE_PROCESSED_OUTPUT |
                        ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
   if (!::SetConsoleMode(output_handle(), output)) return false;
-  const DWORD raw = (g_saved.input_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                                               ENABLE_PROCESSED_INPUT |
-                                                               ENABLE_MOUSE_INPUT)) |
-                    ENABLE_WINDOW_INPUT;
+  const DWORD raw =
+      (g_saved.input_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                                ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT)) |
+      ENABLE_WINDOW_INPUT;
   // A console without virtual-terminal input still gives the keys' codes.
   if (!::SetConsoleMode(input_handle(), raw | ENABLE_VIRTUAL_TERMINAL_INPUT) &&
       !::SetConsoleMode(input_handle(), raw)) {
@@ -151,8 +151,8 @@ TerminalWait wait_terminal_input(int timeout_ms, bool with_signals) {
       slice = static_cast<int>(std::min<long long>(left, kSizeLookMs));
     }
     const HANDLE handles[2] = {input_handle(), wake};
-    const DWORD ready =
-        ::WaitForMultipleObjects(wake != nullptr ? 2 : 1, handles, FALSE, static_cast<DWORD>(slice));
+    const DWORD ready = ::WaitForMultipleObjects(wake != nullptr ? 2 : 1, handles, FALSE,
+                                                 static_cast<DWORD>(slice));
     if (ready == WAIT_OBJECT_0) {
       if (!take_console_records()) {
         wait.input = true;  // the read that follows reports the console gone

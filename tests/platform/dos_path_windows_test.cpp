@@ -27,8 +27,8 @@ TEST(FolderPartLengthWindows, UpToTheLastSeparatorOrDriveColon) {
     std::size_t length;
   };
   const LengthCase cases[] = {
-      {"c:", 2},         {"c:ab", 2},       {"c:\\maps\\ab", 8}, {"maps/ab", 5},
-      {"a\\b/c", 4},     {"ab", 0},         {"", 0},             {"\\\\server\\x\\", 11},
+      {"c:", 2}, {"c:ab", 2}, {"c:\\maps\\ab", 8},     {"maps/ab", 5}, {"a\\b/c", 4},
+      {"ab", 0}, {"", 0},     {"\\\\server\\x\\", 11},
   };
   for (const LengthCase& c : cases) {
     EXPECT_EQ(folder_part_length(c.path), c.length) << "path: " << c.path;

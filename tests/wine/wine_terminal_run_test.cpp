@@ -155,8 +155,8 @@ void expect_same_files(const std::map<std::string, std::string>& wine_files,
     const std::string& other = wine_files.at(name);
     std::size_t first = 0;
     while (first < bytes.size() && first < other.size() && bytes[first] == other[first]) ++first;
-    EXPECT_TRUE(other == bytes) << name << ": " << other.size() << " bytes against "
-                                << bytes.size() << ", the first difference at byte " << first;
+    EXPECT_TRUE(other == bytes) << name << ": " << other.size() << " bytes against " << bytes.size()
+                                << ", the first difference at byte " << first;
   }
 }
 
@@ -179,9 +179,9 @@ WineCommand wine_command() {
   if (tmux_pane::run_command({"wine", "--version"}).status != 0) {
     return {"", "wine is not installed"};
   }
-  return {"WINEPREFIX=" + shell_quoted(wine_prefix()) + " WINEDEBUG=-all wine " +
-              shell_quoted(binary),
-          ""};
+  return {
+      "WINEPREFIX=" + shell_quoted(wine_prefix()) + " WINEDEBUG=-all wine " + shell_quoted(binary),
+      ""};
 }
 
 TEST(WineTerminalRun, DemoTilesTypedAheadWriteTheSameBytesAsThisMachinesBuild) {
