@@ -7,26 +7,35 @@
 # pseudo-terminal or under tmux, or send it POSIX signals.
 set(DCW_WINDOWS_LEFT_OUT_FILES
     ${CMAKE_SOURCE_DIR}/tests/e2e/robust_file_bytes_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/e2e/robust_killed_run_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/e2e/robust_random_bytes_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/e2e/robust_signals_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_run_test.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_run_test.cpp
+    # A tile that shrinks under its mapping (nothing is mapped on Windows), and a
+    # small memory file system mounted for a full disk.
+    ${CMAKE_SOURCE_DIR}/tests/source_map/shrinking_file_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/target_map/shrinking_source_map_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/robustness/small_disk_test.cpp)
 
 # test_platform: the POSIX drive and separator rule; symbolic links, named pipes
 # and /dev/full.
 set(DCW_WINDOWS_LEFT_OUT_platform
     HostPath.DriveLetterDroppedAndBackslashesBecomeSlashes
     MapFilePath.FolderConvertedFileNameKeptAsListed
+    MapFilePath.NamePrefixIsNotPartOfThePath
     ListMapFolder.MapFilesAndFoldersInNameOrder
     ListMapFolder.LastPartOfTheFolderTextIsANamePrefix
     TextFile.FullDeviceIsDiskFull)
 
-# test_source_map: the Windows build reads through the read-ahead buffer only, and
-# a path through a file is a path not found there (a missing file: read as empty).
+# test_source_map: the Windows build reads through the read-ahead buffer only;
+# symbolic links, named pipes and /dev/null, and a path through a file, which is
+# a path not found on Windows (File not found).
 set(DCW_WINDOWS_LEFT_OUT_source_map
     MappedAndBuffered/ReadAt.AnyOffsetsAcrossTheWindowAgreeWithTheFile/0
-    OpenSourceMap.FolderIsPathFileAccessError)
+    OpenSourceMap.MissingFileIsFileNotFoundAndNeverCreated
+    OpenSourceMap.WhatIsNotARegularFileIsPathFileAccessError)
 
-# test_robustness: /dev/full; a read-only file, which Wine run by root (as in CI)
+# test_robustness: /dev/full; a named pipe in place of a tile; a read-only file, which Wine run by root (as in CI)
 # writes all the same, as root may on this machine; and the smallest radius near
 # the equator, whose row letters go past "z" to "|", a character that no Windows
 # file name may hold: that target map file cannot be created there, and the run
@@ -34,4 +43,5 @@ set(DCW_WINDOWS_LEFT_OUT_source_map
 set(DCW_WINDOWS_LEFT_OUT_robustness
     FileFaults.NamesThatCannotBeCreatedOrWritten
     FileFaults.ReadOnlyTargetMapOfThatName
+    PickedFile.TileGoneOrNotARegularFileWhenItIsOpened
     RandomKeys.EveryWaitForAnyKeyTakesOneKey)

@@ -4,10 +4,18 @@
 // One form per operating system (file_mapping_posix.cpp, file_mapping_windows.cpp).
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+// Opens an existing file for reading without waiting for it (a named pipe opened
+// for reading would wait for a writer, with no key read meanwhile): a file
+// descriptor, or -1 with errno set.
+int open_file_without_waiting(const std::string& path);
+// Keeps the opened file only when it is a regular file: its size, and its reads
+// wait as usual from then on. False for a folder, a named pipe, a device.
+bool take_regular_file(int fd, int64_t& size);
 
 struct FileStatus {
-  bool known = false;   // false when the system could not tell
-  bool folder = false;  // the descriptor is a folder, not a file
+  bool known = false;  // false when the system could not tell
   int64_t size = 0;
 };
 

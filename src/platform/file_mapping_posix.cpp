@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,10 +7,26 @@
 
 #include "platform/file_mapping.h"
 
+int open_file_without_waiting(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool take_regular_file(int fd, int64_t& size) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  size = static_cast<int64_t>(status.st_size);
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 FileStatus file_status(int fd) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) return FileStatus{};
-  return FileStatus{true, S_ISDIR(status.st_mode), static_cast<int64_t>(status.st_size)};
+  return FileStatus{true, static_cast<int64_t>(status.st_size)};
 }
 
 int64_t mapping_alignment() {

@@ -1,6 +1,7 @@
 // The source map is read through the read-ahead buffer only: a mapped file
 // cannot be shortened or replaced on Windows while the mapping lasts, and the
 // program must not stand in the way of another one writing the tile.
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
@@ -9,11 +10,23 @@
 
 #include "platform/file_mapping.h"
 
+// Opening a file never waits on Windows; binary mode, so that a byte 26 is data,
+// not the end of the file.
+int open_file_without_waiting(const std::string& path) {
+  return ::_open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+bool take_regular_file(int fd, int64_t& size) {
+  struct _stati64 status {};
+  if (::_fstati64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return false;
+  size = static_cast<int64_t>(status.st_size);
+  return true;
+}
+
 FileStatus file_status(int fd) {
   struct _stati64 status {};
   if (::_fstati64(fd, &status) != 0) return FileStatus{};
-  return FileStatus{true, (status.st_mode & _S_IFMT) == _S_IFDIR,
-                    static_cast<int64_t>(status.st_size)};
+  return FileStatus{true, static_cast<int64_t>(status.st_size)};
 }
 
 int64_t mapping_alignment() {

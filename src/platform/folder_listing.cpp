@@ -90,11 +90,10 @@ struct ListingPattern {
 // The pattern is the map folder text followed by "*.map"; since "*.map" holds no
 // separator, its folder part and prefix come from the map folder text alone.
 ListingPattern pattern_of(const std::string& map_folder) {
-  const std::string folder_text = host_path(map_folder);
-  const std::size_t length = folder_part_length(folder_text);
-  std::string folder_part = folder_text.substr(0, length);
-  std::string folder = length == 0 ? std::string(".") : folder_part;
-  return ListingPattern{std::move(folder), std::move(folder_part), folder_text.substr(length)};
+  std::string folder_part = map_folder_part(map_folder);
+  std::string prefix = host_path(map_folder).substr(folder_part.size());
+  std::string folder = folder_part.empty() ? std::string(".") : folder_part;
+  return ListingPattern{std::move(folder), std::move(folder_part), std::move(prefix)};
 }
 
 // Whether the name begins as the prefix says: its characters in any letter case,

@@ -6,7 +6,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/file_mapping.h"
-#include "platform/file_open.h"
+#include "platform/mapped_read_guard.h"
 
 namespace {
 
@@ -20,12 +20,16 @@ constexpr int64_t kWindowSize = 256 * 1024;
 constexpr int64_t kMappedWindowSize = int64_t{256} * 1024 * 1024;
 
 void unmap_window(SourceMapReader& reader) {
-  if (reader.mapping != nullptr) unmap_file_part(reader.mapping, reader.mapping_length);
+  if (reader.mapping != nullptr) {
+    unguard_mapping(reader.mapping);
+    unmap_file_part(reader.mapping, reader.mapping_length);
+  }
   reader.mapping = nullptr;
   reader.mapping_length = 0;
 }
 
-// Maps the window starting at the page that holds offset. False when the system
+// Maps the window starting at the page that holds offset, guarded against the
+// file shrinking under it (platform/mapped_read_guard.h). False when the system
 // refuses, and the buffer serves from then on.
 bool map_window(SourceMapReader& reader, int64_t offset) {
   unmap_window(reader);
@@ -35,6 +39,10 @@ bool map_window(SourceMapReader& reader, int64_t offset) {
   if (length <= 0) return false;
   void* mapped = map_file_part(reader.fd, start, length);
   if (mapped == nullptr) return false;
+  if (!guard_mapping(mapped, length, reader.fd, start)) {
+    unmap_file_part(mapped, length);
+    return false;
+  }
   reader.mapping = mapped;
   reader.mapping_length = length;
   reader.window = static_cast<const uint8_t*>(mapped);
@@ -138,18 +146,15 @@ SourceMapReader::~SourceMapReader() {
 
 SourceMapReader open_source_map(const std::string& path) {
   SourceMapReader reader;
-  const int fd = open_file_for_reading(path);
-  if (fd < 0) {
-    if (errno == ENOENT) return reader;  // vanished since the listing: reads as empty
-    raise_fatal(kPathFileAccessError);
-  }
-  const FileStatus status = file_status(fd);
-  if (!status.known || status.folder) {
+  const int fd = open_file_without_waiting(path);
+  if (fd < 0) raise_fatal(errno == ENOENT ? kFileNotFound : kPathFileAccessError);
+  int64_t size = 0;
+  if (!take_regular_file(fd, size)) {
     close_file(fd);
     raise_fatal(kPathFileAccessError);
   }
   reader.fd = fd;
-  reader.file_size = status.size;
+  reader.file_size = size;
   reader.size_at_open = reader.file_size;
   if (!map_window(reader, 0)) use_buffer(reader);
   return reader;
@@ -174,13 +179,16 @@ void prepare_source_map_pass(SourceMapReader& reader) {
     forget_buffer(reader);
     return;
   }
-  if (size == reader.file_size) return;
-  const bool grew = size > reader.file_size;
+  if (mapped_read_failed(reader.mapping)) raise_fatal(kDeviceIoError);
+  const bool shrank_under_a_pass = take_mapping_patched(reader.mapping);
+  if (size == reader.file_size && !shrank_under_a_pass) return;
+  const bool grew = size > reader.file_size && !shrank_under_a_pass;
   reader.file_size = size;
   if (!grew || !map_window(reader, reader.buffer_start)) use_buffer(reader);
 }
 
 void read_at_beyond_window(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t* buffer) {
+  if (mapped_read_failed(reader.mapping)) raise_fatal(kDeviceIoError);
   const int32_t wanted = std::max<int32_t>(n, 0);
   const int32_t copied = copy_from_file(reader, offset, wanted, buffer);
   if (copied < wanted) std::memset(buffer + copied, 0, static_cast<std::size_t>(wanted - copied));

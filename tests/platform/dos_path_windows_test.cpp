@@ -21,6 +21,26 @@ TEST(HostPathWindows, TheTextIsAlreadyAPathOfTheMachine) {
   EXPECT_EQ(map_file_path("d:\\tiles\\", "x.map"), "d:\\tiles\\x.map");
 }
 
+// A name prefix typed after the folder is not part of the path of a listed file.
+TEST(MapFolderPartWindows, UpToTheLastSeparatorOrTheDrive) {
+  struct PartCase {
+    const char* map_folder;
+    const char* folder;
+  };
+  const PartCase cases[] = {
+      {"c:", "c:"},
+      {"c:n4", "c:"},
+      {"d:\\tiles\\dcw", "d:\\tiles\\"},
+      {"tiles/dcw", "tiles/"},
+      {"dcw002", ""},
+      {"a\\b/n?5", "a\\b/"},
+  };
+  for (const PartCase& c : cases) {
+    EXPECT_EQ(map_folder_part(c.map_folder), c.folder) << "map folder: " << c.map_folder;
+    EXPECT_EQ(map_file_path(c.map_folder, "X.MAP"), std::string(c.folder) + "X.MAP");
+  }
+}
+
 TEST(FolderPartLengthWindows, UpToTheLastSeparatorOrDriveColon) {
   struct LengthCase {
     const char* path;

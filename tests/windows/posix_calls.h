@@ -43,3 +43,8 @@ inline int mkfifo(const char*, int) {
   errno = ENOSYS;
   return -1;
 }
+
+// Windows has no alarm signal; the tests that set one are left out there.
+inline unsigned alarm(unsigned) {
+  return 0;
+}
