@@ -300,6 +300,19 @@ void overview_large(benchmark::State& state) {
   state.counters["png_kB"] = static_cast<double>(std::filesystem::file_size("large.png") / 1024);
 }
 
+// The character rendering scaled down to a terminal of 80x24, sent whole.
+void present_scaled_characters(benchmark::State& state) {
+  const Console& console = densest_finished_console();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const ScreenGrid grid = render_canvas_for_window(console, 24, kScreenColumns);
+    ShownScreen shown;
+    bytes = render_grid_ansi(grid, choose_grid_window(grid, 24, kScreenColumns), shown).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+
 // Registered in this order on purpose: the whole-tile runs come first, so that
 // their peak memory readings are not raised by the large tile's mapping that the
 // bare loop and the cell benchmarks keep.
@@ -336,6 +349,8 @@ void register_benchmarks() {
   benchmark::RegisterBenchmark("present_kitty/densest", present_kitty)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("present_characters/densest", present_characters)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("present_characters_80x24/densest", present_scaled_characters)
       ->Unit(benchmark::kMicrosecond);
 }
 

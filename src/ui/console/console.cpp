@@ -42,6 +42,17 @@ void draw_cell_pixels(Console& console, int row, int column) {
   }
 }
 
+// Texts whose middle lies in the scrolling area move up with it; those whose
+// middle leaves the top are gone.
+void scroll_canvas_texts(Console& console, int area_rows) {
+  std::vector<CanvasText> kept;
+  for (CanvasText& text : console.canvas_texts) {
+    if (text.y + kCellPixels / 2 < area_rows * kCellPixels) text.y -= kCellPixels;
+    if (text.y + kCellPixels / 2 >= 0) kept.push_back(std::move(text));
+  }
+  console.canvas_texts = std::move(kept);
+}
+
 // Moves the scrolling area (every row but the last) up by one row; its bottom
 // row becomes blank. In graphics mode the pixels of those rows move with it.
 void scroll_area(Console& console) {
@@ -55,6 +66,7 @@ void scroll_area(Console& console) {
   const int row_pixels = kCellPixels * kCanvasWidth;
   std::move(pixels + row_pixels, pixels + area_rows * row_pixels, pixels);
   std::fill(pixels + (area_rows - 1) * row_pixels, pixels + area_rows * row_pixels, uint8_t{0});
+  scroll_canvas_texts(console, area_rows);
 }
 
 void put_character(Console& console, uint8_t byte) {
@@ -90,6 +102,7 @@ Console make_console() {
 void console_clear(Console& console) {
   std::fill(console.cells.begin(), console.cells.end(), blank_cell(console));
   std::fill(console.pixels.begin(), console.pixels.end(), uint8_t{0});
+  console.canvas_texts.clear();
   console.cursor_row = 1;
   console.cursor_column = 1;
 }

@@ -76,8 +76,7 @@ std::string leave_image(TerminalState& state) {
 void present_cells(TerminalState& state, const ScreenGrid& grid, std::string& out) {
   out += leave_image(state);
   if (state.redraw) state.shown.valid = false;
-  ScreenWindow window = choose_screen_window(rows_to_show(grid, state.size.rows), grid.cursor_row,
-                                             state.size.rows, state.size.columns);
+  ScreenWindow window = choose_grid_window(grid, state.size.rows, state.size.columns);
   out += render_grid_ansi(grid, window, state.shown);
   state.picture = ShownPicture::cells;
   state.redraw = false;
@@ -161,7 +160,8 @@ void terminal_present(Terminal& terminal, const Console& console) {
              protocol != ImageProtocol::none) {
     present_image(*state, console, protocol, out);
   } else {
-    present_cells(*state, render_canvas_characters(console), out);
+    present_cells(*state, render_canvas_for_window(console, state->size.rows, state->size.columns),
+                  out);
   }
   write_terminal_bytes(out);
 }
