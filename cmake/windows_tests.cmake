@@ -3,19 +3,16 @@
 # and tests that need what only POSIX systems have. Each list names GoogleTest
 # tests (wildcards allowed) of one test program.
 
-# Whole test files: they start the program as a child process, drive it in a
-# pseudo-terminal or under tmux, or send it POSIX signals.
-set(DCW_WINDOWS_LEFT_OUT_FILES
-    ${CMAKE_SOURCE_DIR}/tests/e2e/robust_file_bytes_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/e2e/robust_killed_run_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/e2e/robust_random_bytes_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/e2e/robust_signals_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_run_test.cpp
-    # A tile that shrinks under its mapping (nothing is mapped on Windows), and a
-    # small memory file system mounted for a full disk.
-    ${CMAKE_SOURCE_DIR}/tests/source_map/shrinking_file_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/target_map/shrinking_source_map_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/robustness/small_disk_test.cpp)
+# Whole test files: those of tests/e2e start the built program as a child process
+# and drive it in a pseudo-terminal or under tmux, or send it POSIX signals
+# (tests/wine runs dcw2dmf.exe that way from this machine's build instead); a tile
+# that shrinks under its mapping (nothing is mapped on Windows); a small memory
+# file system mounted for a full disk.
+file(GLOB DCW_WINDOWS_LEFT_OUT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
+     ${CMAKE_SOURCE_DIR}/tests/source_map/shrinking_file_test.cpp
+     ${CMAKE_SOURCE_DIR}/tests/target_map/shrinking_source_map_test.cpp
+     ${CMAKE_SOURCE_DIR}/tests/robustness/small_disk_test.cpp)
 
 # test_platform: the POSIX drive and separator rule; symbolic links, named pipes
 # and /dev/full.
@@ -35,8 +32,9 @@ set(DCW_WINDOWS_LEFT_OUT_source_map
     OpenSourceMap.MissingFileIsFileNotFoundAndNeverCreated
     OpenSourceMap.WhatIsNotARegularFileIsPathFileAccessError)
 
-# test_robustness: /dev/full; a named pipe in place of a tile; a read-only file, which Wine run by root (as in CI)
-# writes all the same, as root may on this machine; and the smallest radius near
+# test_robustness: /dev/full; a named pipe in place of a tile; a read-only file,
+# which Wine run by root (as in CI) writes all the same, as root may on this
+# machine; and the smallest radius near
 # the equator, whose row letters go past "z" to "|", a character that no Windows
 # file name may hold: that target map file cannot be created there, and the run
 # ends with "Path/File access error".
