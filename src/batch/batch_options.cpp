@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "overview/tile_overview.h"
 #include "ui/console/line_input.h"
 #include "ui/feature_screen.h"
 #include "ui/radius_prompt.h"
@@ -145,16 +146,18 @@ bool takes_value(std::string_view name) {
 // A flag, by its long name; false when there is none of that name.
 bool set_flag(OptionParse& parse, std::string_view name) {
   BatchOptions& options = parse.command.options;
-  if (name == "overview")
+  if (name == "overview") {
+    if (!tile_overview_available()) return fail(parse, "this build draws no overview pictures");
     options.overview = true;
-  else if (name == "quiet")
+  } else if (name == "quiet") {
     options.quiet = true;
-  else if (name == "help")
+  } else if (name == "help") {
     parse.command.action = CommandAction::help;
-  else if (name == "version")
+  } else if (name == "version") {
     parse.command.action = CommandAction::version;
-  else
+  } else {
     return false;
+  }
   return true;
 }
 

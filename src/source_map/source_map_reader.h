@@ -5,7 +5,7 @@
 // system allows it (no copy, and the bytes stay at hand from one pass to the next),
 // else a read-ahead buffer filled by reads of the file. A file that shrinks while
 // a pass reads it through the mapping reads as zeros past its new end
-// (source_map/mapped_read_guard.h).
+// (platform/mapped_read_guard.h).
 #include <cstdint>
 #include <cstring>
 #include <string>
