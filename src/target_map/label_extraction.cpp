@@ -65,19 +65,6 @@ struct LabelScan {
   std::string line{};
 };
 
-// Past the end of the file every label record is all zeros, at 90 degrees North
-// and 180 degrees West. Where that lies outside the cell they change nothing, so
-// all but the last are passed at once; the last is read as usual and leaves the
-// reader as a record-by-record pass would.
-void pass_zero_labels(LabelScan& scan) {
-  if (place_in_cell(scan.cell, place_of(Record{}))) return;
-  const uint16_t left = static_cast<uint16_t>(static_cast<uint16_t>(scan.wanted) -
-                                              static_cast<uint16_t>(scan.records_read));
-  if (left < 2) return;
-  scan.read_offset += int64_t{kRecordSize} * (left - 1);
-  scan.records_read = static_cast<int16_t>(static_cast<uint16_t>(scan.wanted) - 1u);
-}
-
 void write_label(LabelScan& scan, const Record& record, DegreePoint place) {
   const float value = static_cast<float>(decode_be16(record[10], record[11]));
   const std::string_view text = label_text(record);
@@ -102,7 +89,11 @@ int16_t extract_labels(const GridCell& cell, SourceMapReader& reader, TextSink& 
   scan.read_offset = next_offset(reader);
   Record record;
   while (scan.records_read != scan.wanted) {
-    if (scan.read_offset >= reader.file_size) pass_zero_labels(scan);
+    // A count that claims records the file does not hold converts those it holds.
+    if (scan.read_offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
     read_at(reader, scan.read_offset, kRecordSize, record.data());
     scan.read_offset += kRecordSize;
     scan.records_read = plus_one(scan.records_read);

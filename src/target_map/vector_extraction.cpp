@@ -208,33 +208,6 @@ void skip_quiet_records(VectorScan& scan) {
   mark_read_through(scan.reader, scan.read_offset);
 }
 
-// Past the end of the file every record is all zeros: a continuation record at
-// raw point (0, 0). Such records either all change nothing, or (after the first,
-// which may open a block) each add the same point line. So they are passed at
-// once up to the last one, which is read as usual and leaves the reader exactly
-// as a record-by-record pass would.
-void pass_zero_records(VectorScan& scan) {
-  const int64_t last = scan.read_offset + (scan.end_offset - 1 - scan.read_offset) /
-                                              kPointRecordSize * kPointRecordSize;
-  if (last == scan.read_offset) return;
-  const PointRecord zero{};
-  if (!continuation_is_kept(scan, zero)) {
-    scan.read_offset = last;
-    return;
-  }
-  PointRecord first_zero;
-  read_point_record(scan, first_zero);
-  handle_continuation(scan, first_zero);
-  if (scan.read_offset == last) return;
-  const TransformedPoint p = to_target_point(scan.cell, 0, 0);
-  preview_line_to(scan.console, p.screen, scan.state.current_colour);
-  format_point_line(scan, p.target);
-  for (; scan.read_offset < last; scan.read_offset += kPointRecordSize) {
-    write_line(scan.sink, scan.line);
-    add_point_lines(scan, 1);
-  }
-}
-
 }  // namespace
 
 VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int32_t point_count,
@@ -244,9 +217,13 @@ VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int3
   VectorScan scan{cell, reader, sink, colours, console, state};
   scan.end_offset = point_area_end(point_count);
   while (scan.read_offset < scan.end_offset) {
-    if (scan.read_offset >= reader.file_size) pass_zero_records(scan);
     skip_quiet_records(scan);
     if (scan.read_offset >= scan.end_offset) break;
+    // A count that claims records the file does not hold converts those it holds.
+    if (scan.read_offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
     PointRecord record;
     read_point_record(scan, record);
     if (record.flag == kStartFlag) {
