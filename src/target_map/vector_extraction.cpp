@@ -9,6 +9,7 @@
 #include "grid/cell_transform.h"
 #include "source_map/decode.h"
 #include "target_map/quiet_records.h"
+#include "target_map/vector_lines.h"
 #include "ui/preview.h"
 
 namespace {
@@ -17,10 +18,6 @@ constexpr int64_t kFirstPointRecord = 256;
 constexpr int32_t kPointRecordSize = 10;
 constexpr uint8_t kStartFlag = 0xFF;
 
-constexpr std::string_view kBlockMarkerLine = "   0,   0";
-constexpr std::string_view kEndMarkerLine = "   0,  -1";
-constexpr std::string_view kVectorHeaderTemplate = "####_,vec####";
-constexpr std::string_view kPointTemplate = "#####_,#####";
 
 struct PointRecord {
   uint8_t flag = 0;
@@ -41,23 +38,8 @@ struct VectorScan {
   VectorResult result{};
   std::string line{};                                       // reused for every formatted line
   TemplatePlan point_plan = template_plan(kPointTemplate);  // scanned once per pass
+  TemplatePlan header_plan = template_plan(kVectorHeaderTemplate);
 };
-
-// The end of the point area, 256 + 10 P in 32-bit arithmetic read as signed: a
-// count that wraps it gives a short pass, or none.
-int64_t point_area_end(int32_t point_count) {
-  const uint32_t end = 256u + 10u * static_cast<uint32_t>(point_count);
-  return static_cast<int32_t>(end);
-}
-
-// Every cell's scan starts where the header read left the reader: at the first
-// point record, with the end state that read gave. A source map without point
-// records thus hands every cell's label and trailing passes the same start.
-void rewind_to_point_records(SourceMapReader& reader) {
-  prepare_source_map_pass(reader);
-  reader.position = kFirstPointRecord;
-  reader.end = reader.size_at_open < kFirstPointRecord;
-}
 
 void decode_point_record(const uint8_t* bytes, PointRecord& record) {
   record.flag = bytes[0];
@@ -85,24 +67,16 @@ void add_point_lines(VectorScan& scan, uint32_t count) {
   scan.result.point_line_count = static_cast<int32_t>(total);
 }
 
-void format_point_line(VectorScan& scan, TargetPoint point) {
-  const std::array<Item, 2> items{item_int16(point.x), item_int16(point.y)};
-  scan.line.clear();
-  append_planned_template(scan.line, scan.point_plan, items);
-}
-
 void write_point_line(VectorScan& scan, TargetPoint point) {
-  format_point_line(scan, point);
+  format_point_line(scan.line, scan.point_plan, point);
   write_line(scan.sink, scan.line);
 }
 
 // The block marker line and the vector header line that open a vector block.
 void write_block_opening(VectorScan& scan) {
   write_line(scan.sink, kBlockMarkerLine);
-  const std::array<Item, 2> items{item_int16(scan.state.current_colour),
-                                  item_int16(scan.result.vector_number)};
-  scan.line.clear();
-  append_template(scan.line, kVectorHeaderTemplate, items);
+  format_vector_header(scan.line, scan.header_plan, scan.state.current_colour,
+                       scan.result.vector_number);
   write_line(scan.sink, scan.line);
 }
 
@@ -209,6 +183,17 @@ void skip_quiet_records(VectorScan& scan) {
 }
 
 }  // namespace
+
+int64_t point_area_end(int32_t point_count) {
+  const uint32_t end = 256u + 10u * static_cast<uint32_t>(point_count);
+  return static_cast<int32_t>(end);
+}
+
+void rewind_to_point_records(SourceMapReader& reader) {
+  prepare_source_map_pass(reader);
+  reader.position = kFirstPointRecord;
+  reader.end = reader.size_at_open < kFirstPointRecord;
+}
 
 VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int32_t point_count,
                              TextSink& sink, const ColourTable& colours, Console& console,
