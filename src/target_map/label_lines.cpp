@@ -25,8 +25,8 @@ std::string_view label_text(const LabelRecord& record) {
   return std::string_view(text, length);
 }
 
-void format_label_line(std::string& line, const TemplatePlan& label_plan,
-                       const LabelRecord& record, DegreePoint place) {
+void format_label_line(std::string& line, const TemplatePlan& label_plan, const LabelRecord& record,
+                       DegreePoint place) {
   const float value = static_cast<float>(decode_be16(record[10], record[11]));
   const std::array<Item, 4> items{item_single(place.latitude), item_single(place.longitude),
                                   item_single(value), item_text(label_text(record))};
@@ -36,8 +36,7 @@ void format_label_line(std::string& line, const TemplatePlan& label_plan,
 
 void format_trailing_line(std::string& line, const TemplatePlan& trailing_plan,
                           const LabelRecord& record, DegreePoint place) {
-  const std::string_view name(reinterpret_cast<const char*>(record.data() + 10),
-                              kTrailingNameSize);
+  const std::string_view name(reinterpret_cast<const char*>(record.data() + 10), kTrailingNameSize);
   const std::array<Item, 3> items{item_single(place.latitude), item_single(place.longitude),
                                   item_text(name)};
   line.clear();

@@ -26,8 +26,8 @@ DegreePoint place_of(const LabelRecord& record);
 // The stored text up to its first zero byte; all 32 bytes when there is none.
 std::string_view label_text(const LabelRecord& record);
 // The label line of a label record at its place, in place of what line held.
-void format_label_line(std::string& line, const TemplatePlan& label_plan,
-                       const LabelRecord& record, DegreePoint place);
+void format_label_line(std::string& line, const TemplatePlan& label_plan, const LabelRecord& record,
+                       DegreePoint place);
 // The trailing line: all 11 bytes of the name exactly as stored.
 void format_trailing_line(std::string& line, const TemplatePlan& trailing_plan,
                           const LabelRecord& record, DegreePoint place);

@@ -18,7 +18,6 @@ constexpr int64_t kFirstPointRecord = 256;
 constexpr int32_t kPointRecordSize = 10;
 constexpr uint8_t kStartFlag = 0xFF;
 
-
 struct PointRecord {
   uint8_t flag = 0;
   int32_t x = 0;  // raw longitude

@@ -24,8 +24,8 @@ inline void format_point_line(std::string& line, const TemplatePlan& point_plan,
 }
 
 // The vector header line of a block in a colour under a vector number.
-inline void format_vector_header(std::string& line, const TemplatePlan& header_plan,
-                                 int16_t colour, int16_t vector_number) {
+inline void format_vector_header(std::string& line, const TemplatePlan& header_plan, int16_t colour,
+                                 int16_t vector_number) {
   const std::array<Item, 2> items{item_int16(colour), item_int16(vector_number)};
   line.clear();
   append_planned_template(line, header_plan, items);

@@ -48,31 +48,54 @@ TEST(RecordClaims, RecordsTheFileDoesNotHoldAreNotConverted) {
   const std::string held_label = label({2500, 7500}, 7, "Pole");
   const std::string label_line = " 89.7917, 179.9306,   7,Pole";
   const ClaimCase cases[] = {
-      {"a point count of 200,000,000 in a file of 4 records", 200000000, 0, kPolylines,
-       joined(kFirstBlock, {kEndMarker}), {2, 1}, 0},
-      {"the same with a label count: the heading, no label", 200000000, 3, kPolylines,
-       joined(kFirstBlock, {kEndMarker, kHeading}), {2, 1}, 0},
-      {"a last, partial point record reads zero-filled", 1000, 0,
+      {"a point count of 200,000,000 in a file of 4 records",
+       200000000,
+       0,
+       kPolylines,
+       joined(kFirstBlock, {kEndMarker}),
+       {2, 1},
+       0},
+      {"the same with a label count: the heading, no label",
+       200000000,
+       3,
+       kPolylines,
+       joined(kFirstBlock, {kEndMarker, kHeading}),
+       {2, 1},
+       0},
+      {"a last, partial point record reads zero-filled",
+       1000,
+       0,
        kPolylines + std::string("\0p\0\0", 4),
-       joined(kFirstBlock, {"   0,   0", "  10,vec   1", "    1,    0", kEndMarker}), {3, 1}, 0},
-      {"a start record last in the file takes a zero-filled feature record", 1000, 0,
+       joined(kFirstBlock, {"   0,   0", "  10,vec   1", "    1,    0", kEndMarker}),
+       {3, 1},
+       0},
+      {"a start record last in the file takes a zero-filled feature record",
+       1000,
+       0,
        kPolylines + point(0xFF, {1000, 1000}),
        joined(kFirstBlock, {"   0,   0", "   9,vec   2", "   40,   40", "    1,    0", kEndMarker}),
-       {4, 2}, 0},
-      {"a label count beyond the file, a last partial label", 4, 60000,
+       {4, 2},
+       0},
+      {"a label count beyond the file, a last partial label",
+       4,
+       60000,
        kPolylines + held_label + held_label.substr(0, 20),
        joined(kFirstBlock, {kEndMarker, kHeading, label_line, " 89.7917, 179.9306,   7,Pole"}),
-       {2, 1}, 2},
-      {"a label count beyond a file that ends after a whole label", 4, 60000,
-       kPolylines + held_label, joined(kFirstBlock, {kEndMarker, kHeading, label_line}), {2, 1},
+       {2, 1},
+       2},
+      {"a label count beyond a file that ends after a whole label",
+       4,
+       60000,
+       kPolylines + held_label,
+       joined(kFirstBlock, {kEndMarker, kHeading, label_line}),
+       {2, 1},
        1},
   };
   for (const ClaimCase& claim : cases) {
     SCOPED_TRACE(claim.name);
     PassRun run;
     run.colours[0] = 9;
-    const std::string map =
-        header({0, 0, claim.point_count, claim.label_count}) + claim.records;
+    const std::string map = header({0, 0, claim.point_count, claim.label_count}) + claim.records;
     run.open_map(map);
     const CellOutput out = run.run_cell(test_cell(0, 0));
     EXPECT_EQ(out.text, crlf_lines(claim.expected));

@@ -1,0 +1,299 @@
+// The tile read once, in the order and with the reads of the interactive passes
+// (so the reader ends where they leave it), and indexed by the cells of the grid.
+#include "target_map/tile_index.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "grid/cell_transform.h"
+#include "platform/fatal_error.h"
+#include "source_map/decode.h"
+#include "target_map/tile_index_data.h"
+#include "target_map/vector_extraction.h"
+#include "target_map/vector_lines.h"
+
+namespace {
+
+constexpr int64_t kFirstPointRecord = 256;
+constexpr int32_t kPointRecordSize = 10;
+constexpr uint8_t kStartFlag = 0xFF;
+
+struct PointRead {
+  uint8_t flag = 0;
+  int32_t x = 0, y = 0;
+};
+
+PointRead read_point(SourceMapReader& reader, int64_t offset) {
+  uint8_t bytes[kPointRecordSize];
+  read_at(reader, offset, kPointRecordSize, bytes);
+  return PointRead{bytes[0], decode_be32(bytes + 2), decode_be32(bytes + 6)};
+}
+
+// How many point records the file holds of those the count claims.
+size_t held_point_records(const SourceMapReader& reader, int64_t end_offset) {
+  const int64_t end = std::min(end_offset, reader.file_size);
+  return end > kFirstPointRecord ? static_cast<size_t>(end - kFirstPointRecord) / 10 + 1 : 0;
+}
+
+// The point records as extract_vectors reads them; kept are those that can
+// write in a cell: the start and continuation records of converted features, and
+// every record before the first start record (their colour is the incoming one).
+void read_point_records(SourceMapReader& reader, int32_t point_count, const ColourTable& colours,
+                        TileIndexData& data) {
+  rewind_to_point_records(reader);
+  const int64_t end_offset = point_area_end(point_count);
+  data.polylines.push_back(IndexedPolyline{});
+  data.records.reserve(held_point_records(reader, end_offset));
+  uint32_t polyline = 0;
+  int64_t offset = kFirstPointRecord;
+  while (offset < end_offset) {
+    if (offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
+    const PointRead record = read_point(reader, offset);
+    offset += kPointRecordSize;
+    if (record.flag != kStartFlag) {
+      if (data.polylines[polyline].colour != 0 || polyline == 0)
+        data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1});
+      continue;
+    }
+    const PointRead feature = read_point(reader, offset);
+    offset += kPointRecordSize;
+    const int16_t colour = colours[feature.flag & 0x0F];
+    ++polyline;
+    data.polylines.push_back(IndexedPolyline{colour, feature.x, feature.y});
+    data.last_colour = colour;
+    data.last_start_x = record.x;
+    data.last_start_y = record.y;
+    if (colour != 0) data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1 | 1u});
+  }
+  data.last_polyline = polyline;
+  data.records.shrink_to_fit();
+}
+
+int16_t plus_one(int16_t value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(value) + 1u));
+}
+
+// The label records as extract_labels reads them, from where the point pass left
+// the reader.
+void read_label_records(SourceMapReader& reader, uint16_t label_count, TileIndexData& data) {
+  const int16_t wanted = static_cast<int16_t>(label_count);
+  data.has_label_heading = wanted != 0;
+  int64_t offset = next_offset(reader);
+  LabelRecord record;
+  for (int16_t read = 0; read != wanted; read = plus_one(read)) {
+    if (offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
+    read_at(reader, offset, kLabelRecordSize, record.data());
+    offset += kLabelRecordSize;
+    data.labels.push_back(record);
+  }
+}
+
+// The trailing records as extract_trailing reads them.
+void read_trailing_records(SourceMapReader& reader, TileIndexData& data) {
+  int64_t offset = next_offset(reader);
+  LabelRecord record;
+  while (!at_end(reader)) {
+    read_at(reader, offset, kLabelRecordSize, record.data());
+    offset += kLabelRecordSize;
+    data.trailing.push_back(record);
+  }
+}
+
+// The grid in conversion order, up to the first cell that cannot be planned
+// ("Overflow" near a pole): the conversion ends there, so no later cell is asked for.
+std::vector<GridRow> plan_grid(const SourceMapHeader& header, float radius, TileIndexData& data) {
+  std::vector<GridRow> rows;
+  try {
+    const int16_t count = row_count(radius);
+    for (int16_t number = 1; number <= count; ++number) {
+      const GridRow row = plan_row(header.north_edge, radius, number);
+      rows.push_back(row);
+      data.rows.emplace_back();
+      for (int16_t column = 1; column <= row.column_count; ++column) {
+        IndexedCell cell;
+        cell.cell = plan_cell(row, header.west_edge, radius, "", column);
+        data.rows.back().push_back(std::move(cell));
+      }
+    }
+  } catch (const FatalError&) {
+  }
+  return rows;
+}
+
+// Intervals [low, high] in order (both ends never decreasing): those that hold a
+// value are a run of neighbours, found from a guess at the evenly spaced lows.
+// Out of order, every interval is a candidate.
+struct IntervalRun {
+  std::vector<double> low, high;
+  bool ordered = true;
+  double origin = 0, step = 0;
+};
+
+void add_interval(IntervalRun& run, double low, double high) {
+  const size_t n = run.low.size();
+  if (n > 0 && (low < run.low[n - 1] || high < run.high[n - 1])) run.ordered = false;
+  run.low.push_back(low);
+  run.high.push_back(high);
+  run.origin = run.low[0];
+  run.step = n > 0 ? (low - run.origin) / static_cast<double>(n) : 0.0;
+}
+
+struct IndexRange {
+  size_t first = 0, last = 0;  // last not included
+};
+
+// A range of intervals that includes every interval holding value.
+IndexRange candidates_for(const IntervalRun& run, double value) {
+  const size_t n = run.low.size();
+  if (!run.ordered || n == 0) return IndexRange{0, n};
+  size_t first = 0;
+  if (run.step > 0) {
+    const double guess = (value - run.origin) / run.step;
+    if (guess > 0) first = guess >= static_cast<double>(n - 1) ? n - 1 : static_cast<size_t>(guess);
+  }
+  while (first > 0 && run.high[first - 1] >= value) --first;
+  while (first < n && run.high[first] < value) ++first;
+  size_t last = first;
+  while (last < n && run.low[last] <= value) ++last;
+  return IndexRange{first, last};
+}
+
+// The grid's rows and each row's cells as interval runs: in raw units for the
+// point records, in degrees (negated, to grow with the raw units) for the labels.
+struct GridRuns {
+  IntervalRun rows;
+  std::vector<IntervalRun> columns;
+};
+
+GridRuns raw_runs(const std::vector<GridRow>& rows, const TileIndexData& data) {
+  GridRuns runs;
+  for (size_t r = 0; r < data.rows.size(); ++r) {
+    add_interval(runs.rows, rows[r].top, rows[r].bottom);
+    IntervalRun& columns = runs.columns.emplace_back();
+    for (const IndexedCell& cell : data.rows[r])
+      add_interval(columns, cell.cell.left, cell.cell.right);
+  }
+  return runs;
+}
+
+GridRuns degree_runs(const std::vector<GridRow>& rows, const TileIndexData& data) {
+  GridRuns runs;
+  for (size_t r = 0; r < data.rows.size(); ++r) {
+    const float top =
+        data.rows[r].empty() ? raw_to_latitude(rows[r].top) : data.rows[r][0].cell.top_latitude;
+    add_interval(runs.rows, -double{top}, -double{rows[r].south_latitude});
+    IntervalRun& columns = runs.columns.emplace_back();
+    for (const IndexedCell& cell : data.rows[r])
+      add_interval(columns, -double{cell.cell.left_longitude}, -double{cell.cell.east_longitude});
+  }
+  return runs;
+}
+
+void index_point_records(const GridRuns& runs, TileIndexData& data) {
+  for (uint32_t i = 0; i < data.records.size(); ++i) {
+    const IndexedRecord& record = data.records[i];
+    const IndexRange rows = candidates_for(runs.rows, record.y);
+    for (size_t r = rows.first; r < rows.last; ++r) {
+      const IndexRange columns = candidates_for(runs.columns[r], record.x);
+      for (size_t c = columns.first; c < columns.last; ++c) {
+        IndexedCell& cell = data.rows[r][c];
+        if (point_in_cell(cell.cell, record.x, record.y)) cell.records.push_back(i);
+      }
+    }
+  }
+}
+
+// Labels or trailing records: which list of a cell they go to.
+enum class LabelList { labels, trailing };
+
+void index_label_records(const GridRuns& runs, const std::vector<LabelRecord>& records,
+                         LabelList list, TileIndexData& data) {
+  for (uint32_t i = 0; i < records.size(); ++i) {
+    const DegreePoint place = place_of(records[i]);
+    const IndexRange rows = candidates_for(runs.rows, -double{place.latitude});
+    for (size_t r = rows.first; r < rows.last; ++r) {
+      const IndexRange columns = candidates_for(runs.columns[r], -double{place.longitude});
+      for (size_t c = columns.first; c < columns.last; ++c) {
+        IndexedCell& cell = data.rows[r][c];
+        if (!label_in_cell(cell.cell, place.longitude, place.latitude)) continue;
+        (list == LabelList::labels ? cell.labels : cell.trailing).push_back(i);
+      }
+    }
+  }
+}
+
+void add_point(PointsInCell& points, const IndexedRecord& record) {
+  if (points.count == 0) {
+    points = PointsInCell{1, record.x, record.y};
+  } else if (points.count == 1 && (record.x != points.x || record.y != points.y)) {
+    points.count = 2;
+  }
+}
+
+}  // namespace
+
+void summarise_cell(const TileIndexData& data, IndexedCell& indexed) {
+  CellSummary summary;
+  for (const uint32_t index : indexed.records) {
+    const IndexedRecord& record = data.records[index];
+    const uint32_t polyline = polyline_of(record);
+    if (is_start(record)) {
+      summary.has_block = true;
+      summary.block_x = data.polylines[polyline].second_x;
+      summary.block_y = data.polylines[polyline].second_y;
+    } else if (polyline == 0) {
+      add_point(summary.before_first_start, record);
+    } else if (polyline == data.last_polyline) {
+      add_point(summary.last_polyline, record);
+    }
+  }
+  indexed.summary = summary;
+}
+
+IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
+  IndexedCell indexed;
+  indexed.cell = cell;
+  for (uint32_t i = 0; i < data.records.size(); ++i) {
+    if (point_in_cell(cell, data.records[i].x, data.records[i].y)) indexed.records.push_back(i);
+  }
+  for (uint32_t i = 0; i < data.labels.size(); ++i) {
+    const DegreePoint place = place_of(data.labels[i]);
+    if (label_in_cell(cell, place.longitude, place.latitude)) indexed.labels.push_back(i);
+  }
+  for (uint32_t i = 0; i < data.trailing.size(); ++i) {
+    const DegreePoint place = place_of(data.trailing[i]);
+    if (label_in_cell(cell, place.longitude, place.latitude)) indexed.trailing.push_back(i);
+  }
+  summarise_cell(data, indexed);
+  return indexed;
+}
+
+TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, float radius,
+                     const ColourTable& colours) {
+  auto data = std::make_shared<TileIndexData>();
+  read_point_records(reader, header.point_count, colours, *data);
+  read_label_records(reader, header.label_count_low, *data);
+  read_trailing_records(reader, *data);
+  data->point_plan = scan_template(kPointTemplate);
+  data->header_plan = scan_template(kVectorHeaderTemplate);
+  data->label_plan = scan_template(kLabelTemplate);
+  data->trailing_plan = scan_template(kTrailingTemplate);
+  const std::vector<GridRow> rows = plan_grid(header, radius, *data);
+  index_point_records(raw_runs(rows, *data), *data);
+  const GridRuns degrees = degree_runs(rows, *data);
+  index_label_records(degrees, data->labels, LabelList::labels, *data);
+  index_label_records(degrees, data->trailing, LabelList::trailing, *data);
+  for (std::vector<IndexedCell>& row : data->rows) {
+    for (IndexedCell& cell : row) {
+      summarise_cell(*data, cell);
+      cell.records.shrink_to_fit();
+    }
+  }
+  return TileIndex{header, radius, colours, std::move(data)};
+}
