@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_engine.h"
 #include "bench_fixture.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
@@ -297,6 +298,7 @@ void register_benchmarks() {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
       ->UseRealTime();
+  register_engine_benchmarks();
   benchmark::RegisterBenchmark("bare_decode/every_cell", bare_every_cell)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);

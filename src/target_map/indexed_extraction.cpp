@@ -11,10 +11,13 @@
 #include <string>
 
 #include "grid/cell_transform.h"
+#include "platform/fatal_error.h"
 #include "target_map/tile_index_data.h"
 #include "target_map/vector_lines.h"
 
 namespace {
+
+constexpr size_t kFetchAhead = 16;
 
 bool same_bounds(const GridCell& a, const GridCell& b) {
   return a.top == b.top && a.bottom == b.bottom && a.left == b.left && a.right == b.right &&
@@ -32,7 +35,8 @@ const IndexedCell* planned_cell(const TileIndexData& data, const GridCell& cell,
   return same_bounds(indexed.cell, cell) ? &indexed : nullptr;
 }
 
-// The point pass of one cell over its records.
+// The point pass of one cell over its records. Its lines are gathered in text and
+// handed to the sink a stretch at a time, and before an error goes on.
 struct CellWalk {
   const TileIndexData& data;
   const GridCell& cell;
@@ -41,8 +45,20 @@ struct CellWalk {
   bool in_cell = false;
   int32_t comparison_x = 0, comparison_y = 0;
   VectorResult result{};
-  std::string line{};
+  std::string text{};
 };
+
+constexpr size_t kGatheredText = 16 * 1024;
+
+void hand_over_text(CellWalk& walk) {
+  write_lines(walk.sink, walk.text);
+  walk.text.clear();
+}
+
+void end_text_line(CellWalk& walk) {
+  walk.text += "\r\n";
+  if (walk.text.size() >= kGatheredText) hand_over_text(walk);
+}
 
 void add_point_lines(CellWalk& walk, uint32_t count) {
   const uint32_t total = static_cast<uint32_t>(walk.result.point_line_count) + count;
@@ -50,14 +66,16 @@ void add_point_lines(CellWalk& walk, uint32_t count) {
 }
 
 void write_point_line(CellWalk& walk, TargetPoint point) {
-  format_point_line(walk.line, walk.data.point_plan, point);
-  write_line(walk.sink, walk.line);
+  append_point_text(walk.text, walk.data.point_plan, point);
+  end_text_line(walk);
 }
 
 void write_block_opening(CellWalk& walk) {
-  write_line(walk.sink, kBlockMarkerLine);
-  format_vector_header(walk.line, walk.data.header_plan, walk.colour, walk.result.vector_number);
-  write_line(walk.sink, walk.line);
+  walk.text += kBlockMarkerLine;
+  end_text_line(walk);
+  append_vector_header_text(walk.text, walk.data.header_plan, walk.colour,
+                            walk.result.vector_number);
+  end_text_line(walk);
 }
 
 // A start record in the cell, of a converted feature: a block with its first two
@@ -89,18 +107,14 @@ void walk_continuation(CellWalk& walk, const IndexedRecord& record) {
   add_point_lines(walk, 1);
 }
 
-VectorResult write_vectors(const TileIndexData& data, const GridCell& cell,
-                           const IndexedCell& indexed, TextSink& sink, const PolylineState& state) {
-  CellWalk walk{data,
-                cell,
-                sink,
-                state.current_colour,
-                state.in_cell,
-                state.comparison_x,
-                state.comparison_y};
+void walk_records(CellWalk& walk, const IndexedCell& indexed) {
+  const TileIndexData& data = walk.data;
+  const std::vector<uint32_t>& listed = indexed.records;
   uint32_t current = 0;  // the records before the first start go on with the state
-  for (const uint32_t index : indexed.records) {
-    const IndexedRecord& record = data.records[index];
+  for (size_t i = 0; i < listed.size(); ++i) {
+    // The cell's records lie in runs scattered over the tile: asked for ahead.
+    if (i + kFetchAhead < listed.size()) __builtin_prefetch(&data.records[listed[i + kFetchAhead]]);
+    const IndexedRecord& record = data.records[listed[i]];
     const uint32_t polyline = polyline_of(record);
     if (is_start(record)) {
       walk_start(walk, record, data.polylines[polyline]);
@@ -114,7 +128,27 @@ VectorResult write_vectors(const TileIndexData& data, const GridCell& cell,
     }
     walk_continuation(walk, record);
   }
-  write_line(sink, kEndMarkerLine);
+}
+
+VectorResult write_vectors(const TileIndexData& data, const GridCell& cell,
+                           const IndexedCell& indexed, TextSink& sink, const PolylineState& state) {
+  CellWalk walk{data,
+                cell,
+                sink,
+                state.current_colour,
+                state.in_cell,
+                state.comparison_x,
+                state.comparison_y};
+  walk.text.reserve(kGatheredText + 256);
+  try {
+    walk_records(walk, indexed);
+  } catch (const FatalError&) {
+    hand_over_text(walk);  // the lines before the error are written, as by the passes
+    throw;
+  }
+  walk.text += kEndMarkerLine;
+  walk.text += "\r\n";
+  hand_over_text(walk);
   return walk.result;
 }
 

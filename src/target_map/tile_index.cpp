@@ -23,53 +23,27 @@ struct PointRead {
   int32_t x = 0, y = 0;
 };
 
+PointRead decode_point(const uint8_t* bytes) {
+  return PointRead{bytes[0], decode_be32(bytes + 2), decode_be32(bytes + 6)};
+}
+
+// One record, in place where the reader's window holds it whole, else by read_at:
+// either way the reader is left as read_at leaves it.
 PointRead read_point(SourceMapReader& reader, int64_t offset) {
+  const uint8_t* in_window = nullptr;
+  if (window_from(reader, offset, in_window) >= kPointRecordSize) {
+    mark_read_through(reader, offset + kPointRecordSize);
+    return decode_point(in_window);
+  }
   uint8_t bytes[kPointRecordSize];
   read_at(reader, offset, kPointRecordSize, bytes);
-  return PointRead{bytes[0], decode_be32(bytes + 2), decode_be32(bytes + 6)};
+  return decode_point(bytes);
 }
 
 // How many point records the file holds of those the count claims.
 size_t held_point_records(const SourceMapReader& reader, int64_t end_offset) {
   const int64_t end = std::min(end_offset, reader.file_size);
   return end > kFirstPointRecord ? static_cast<size_t>(end - kFirstPointRecord) / 10 + 1 : 0;
-}
-
-// The point records as extract_vectors reads them; kept are those that can
-// write in a cell: the start and continuation records of converted features, and
-// every record before the first start record (their colour is the incoming one).
-void read_point_records(SourceMapReader& reader, int32_t point_count, const ColourTable& colours,
-                        TileIndexData& data) {
-  rewind_to_point_records(reader);
-  const int64_t end_offset = point_area_end(point_count);
-  data.polylines.push_back(IndexedPolyline{});
-  data.records.reserve(held_point_records(reader, end_offset));
-  uint32_t polyline = 0;
-  int64_t offset = kFirstPointRecord;
-  while (offset < end_offset) {
-    if (offset >= reader.file_size) {
-      mark_read_to_end(reader);
-      break;
-    }
-    const PointRead record = read_point(reader, offset);
-    offset += kPointRecordSize;
-    if (record.flag != kStartFlag) {
-      if (data.polylines[polyline].colour != 0 || polyline == 0)
-        data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1});
-      continue;
-    }
-    const PointRead feature = read_point(reader, offset);
-    offset += kPointRecordSize;
-    const int16_t colour = colours[feature.flag & 0x0F];
-    ++polyline;
-    data.polylines.push_back(IndexedPolyline{colour, feature.x, feature.y});
-    data.last_colour = colour;
-    data.last_start_x = record.x;
-    data.last_start_y = record.y;
-    if (colour != 0) data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1 | 1u});
-  }
-  data.last_polyline = polyline;
-  data.records.shrink_to_fit();
 }
 
 int16_t plus_one(int16_t value) {
@@ -132,7 +106,7 @@ std::vector<GridRow> plan_grid(const SourceMapHeader& header, float radius, Tile
 struct IntervalRun {
   std::vector<double> low, high;
   bool ordered = true;
-  double origin = 0, step = 0;
+  double origin = 0, per_step = 0;  // the first low, and 1 / the mean spacing of the lows
 };
 
 void add_interval(IntervalRun& run, double low, double high) {
@@ -141,7 +115,8 @@ void add_interval(IntervalRun& run, double low, double high) {
   run.low.push_back(low);
   run.high.push_back(high);
   run.origin = run.low[0];
-  run.step = n > 0 ? (low - run.origin) / static_cast<double>(n) : 0.0;
+  const double step = n > 0 ? (low - run.origin) / static_cast<double>(n) : 0.0;
+  run.per_step = step > 0 ? 1.0 / step : 0.0;
 }
 
 struct IndexRange {
@@ -152,11 +127,9 @@ struct IndexRange {
 IndexRange candidates_for(const IntervalRun& run, double value) {
   const size_t n = run.low.size();
   if (!run.ordered || n == 0) return IndexRange{0, n};
+  const double guess = (value - run.origin) * run.per_step;
   size_t first = 0;
-  if (run.step > 0) {
-    const double guess = (value - run.origin) / run.step;
-    if (guess > 0) first = guess >= static_cast<double>(n - 1) ? n - 1 : static_cast<size_t>(guess);
-  }
+  if (guess > 0) first = guess >= static_cast<double>(n - 1) ? n - 1 : static_cast<size_t>(guess);
   while (first > 0 && run.high[first - 1] >= value) --first;
   while (first < n && run.high[first] < value) ++first;
   size_t last = first;
@@ -195,18 +168,101 @@ GridRuns degree_runs(const std::vector<GridRow>& rows, const TileIndexData& data
   return runs;
 }
 
-void index_point_records(const GridRuns& runs, TileIndexData& data) {
-  for (uint32_t i = 0; i < data.records.size(); ++i) {
-    const IndexedRecord& record = data.records[i];
-    const IndexRange rows = candidates_for(runs.rows, record.y);
-    for (size_t r = rows.first; r < rows.last; ++r) {
-      const IndexRange columns = candidates_for(runs.columns[r], record.x);
-      for (size_t c = columns.first; c < columns.last; ++c) {
-        IndexedCell& cell = data.rows[r][c];
-        if (point_in_cell(cell.cell, record.x, record.y)) cell.records.push_back(i);
+void add_point(PointsInCell& points, const IndexedRecord& record) {
+  if (points.count == 0) {
+    points = PointsInCell{1, record.x, record.y};
+  } else if (points.count == 1 && (record.x != points.x || record.y != points.y)) {
+    points.count = 2;
+  }
+}
+
+// A record that lies in the cell: listed, and taken into the cell's summary
+// (the last polyline's points are taken in once it is known).
+void add_record(const TileIndexData& data, IndexedCell& cell, uint32_t index) {
+  cell.records.push_back(index);
+  const IndexedRecord& record = data.records[index];
+  CellSummary& summary = cell.summary;
+  if (is_start(record)) {
+    const IndexedPolyline& polyline = data.polylines[polyline_of(record)];
+    summary.has_block = true;
+    summary.block_x = polyline.second_x;
+    summary.block_y = polyline.second_y;
+  } else if (polyline_of(record) == 0) {
+    add_point(summary.before_first_start, record);
+  }
+}
+
+// What a record does in the cells it lies in: listed there, or (the last
+// polyline's continuation records) counted among the last polyline's points.
+enum class RecordUse { listed, last_polyline };
+
+void index_record(const GridRuns& runs, uint32_t index, RecordUse use, TileIndexData& data) {
+  const IndexedRecord record = data.records[index];
+  const IndexRange rows = candidates_for(runs.rows, record.y);
+  for (size_t r = rows.first; r < rows.last; ++r) {
+    const IndexRange columns = candidates_for(runs.columns[r], record.x);
+    for (size_t c = columns.first; c < columns.last; ++c) {
+      IndexedCell& cell = data.rows[r][c];
+      if (!point_in_cell(cell.cell, record.x, record.y)) continue;
+      if (use == RecordUse::listed) {
+        add_record(data, cell, index);
+      } else {
+        add_point(cell.summary.last_polyline, record);
       }
     }
   }
+}
+
+// The last polyline's continuation records, the last ones kept.
+void index_last_polyline(const GridRuns& runs, TileIndexData& data) {
+  if (data.last_polyline == 0 || data.last_colour == 0) return;
+  for (size_t i = data.records.size(); i > 0; --i) {
+    const IndexedRecord& record = data.records[i - 1];
+    if (polyline_of(record) != data.last_polyline || is_start(record)) return;
+    index_record(runs, static_cast<uint32_t>(i - 1), RecordUse::last_polyline, data);
+  }
+}
+
+void index_point_records(const GridRuns& runs, TileIndexData& data) {
+  for (uint32_t i = 0; i < data.records.size(); ++i) index_record(runs, i, RecordUse::listed, data);
+  index_last_polyline(runs, data);
+}
+
+// The point records as extract_vectors reads them; kept are those that can write
+// in a cell: the start and continuation records of converted features, and every
+// record before the first start record (their colour is the incoming one).
+void read_point_records(SourceMapReader& reader, int32_t point_count, const ColourTable& colours,
+                        TileIndexData& data) {
+  rewind_to_point_records(reader);
+  const int64_t end_offset = point_area_end(point_count);
+  data.polylines.push_back(IndexedPolyline{});
+  data.records.reserve(held_point_records(reader, end_offset));
+  uint32_t polyline = 0;
+  int64_t offset = kFirstPointRecord;
+  while (offset < end_offset) {
+    if (offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
+    const PointRead record = read_point(reader, offset);
+    offset += kPointRecordSize;
+    if (record.flag != kStartFlag) {
+      if (data.polylines[polyline].colour != 0 || polyline == 0)
+        data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1});
+      continue;
+    }
+    const PointRead feature = read_point(reader, offset);
+    offset += kPointRecordSize;
+    const int16_t colour = colours[feature.flag & 0x0F];
+    ++polyline;
+    data.polylines.push_back(IndexedPolyline{colour, feature.x, feature.y});
+    data.last_colour = colour;
+    data.last_start_x = record.x;
+    data.last_start_y = record.y;
+    if (colour != 0) data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1 | 1u});
+  }
+  data.last_polyline = polyline;
+  data.records.shrink_to_fit();
 }
 
 // Labels or trailing records: which list of a cell they go to.
@@ -228,39 +284,17 @@ void index_label_records(const GridRuns& runs, const std::vector<LabelRecord>& r
   }
 }
 
-void add_point(PointsInCell& points, const IndexedRecord& record) {
-  if (points.count == 0) {
-    points = PointsInCell{1, record.x, record.y};
-  } else if (points.count == 1 && (record.x != points.x || record.y != points.y)) {
-    points.count = 2;
-  }
-}
-
 }  // namespace
-
-void summarise_cell(const TileIndexData& data, IndexedCell& indexed) {
-  CellSummary summary;
-  for (const uint32_t index : indexed.records) {
-    const IndexedRecord& record = data.records[index];
-    const uint32_t polyline = polyline_of(record);
-    if (is_start(record)) {
-      summary.has_block = true;
-      summary.block_x = data.polylines[polyline].second_x;
-      summary.block_y = data.polylines[polyline].second_y;
-    } else if (polyline == 0) {
-      add_point(summary.before_first_start, record);
-    } else if (polyline == data.last_polyline) {
-      add_point(summary.last_polyline, record);
-    }
-  }
-  indexed.summary = summary;
-}
 
 IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
   IndexedCell indexed;
   indexed.cell = cell;
   for (uint32_t i = 0; i < data.records.size(); ++i) {
-    if (point_in_cell(cell, data.records[i].x, data.records[i].y)) indexed.records.push_back(i);
+    const IndexedRecord& record = data.records[i];
+    if (!point_in_cell(cell, record.x, record.y)) continue;
+    add_record(data, indexed, i);
+    const bool of_last = polyline_of(record) == data.last_polyline && !is_start(record);
+    if (of_last && data.last_polyline != 0) add_point(indexed.summary.last_polyline, record);
   }
   for (uint32_t i = 0; i < data.labels.size(); ++i) {
     const DegreePoint place = place_of(data.labels[i]);
@@ -270,30 +304,41 @@ IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
     const DegreePoint place = place_of(data.trailing[i]);
     if (label_in_cell(cell, place.longitude, place.latitude)) indexed.trailing.push_back(i);
   }
-  summarise_cell(data, indexed);
   return indexed;
 }
 
 TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, float radius,
                      const ColourTable& colours) {
   auto data = std::make_shared<TileIndexData>();
-  read_point_records(reader, header.point_count, colours, *data);
-  read_label_records(reader, header.label_count_low, *data);
-  read_trailing_records(reader, *data);
   data->point_plan = scan_template(kPointTemplate);
   data->header_plan = scan_template(kVectorHeaderTemplate);
   data->label_plan = scan_template(kLabelTemplate);
   data->trailing_plan = scan_template(kTrailingTemplate);
+  read_point_records(reader, header.point_count, colours, *data);
   const std::vector<GridRow> rows = plan_grid(header, radius, *data);
-  index_point_records(raw_runs(rows, *data), *data);
+  const GridRuns raw = raw_runs(rows, *data);
+  index_point_records(raw, *data);
+  read_label_records(reader, header.label_count_low, *data);
+  read_trailing_records(reader, *data);
   const GridRuns degrees = degree_runs(rows, *data);
   index_label_records(degrees, data->labels, LabelList::labels, *data);
   index_label_records(degrees, data->trailing, LabelList::trailing, *data);
   for (std::vector<IndexedCell>& row : data->rows) {
-    for (IndexedCell& cell : row) {
-      summarise_cell(*data, cell);
-      cell.records.shrink_to_fit();
-    }
+    for (IndexedCell& cell : row) cell.records.shrink_to_fit();
   }
   return TileIndex{header, radius, colours, std::move(data)};
+}
+
+size_t index_bytes(const TileIndexData& data) {
+  size_t bytes = sizeof(TileIndexData) + data.records.capacity() * sizeof(IndexedRecord) +
+                 data.polylines.capacity() * sizeof(IndexedPolyline) +
+                 (data.labels.capacity() + data.trailing.capacity()) * sizeof(LabelRecord);
+  for (const std::vector<IndexedCell>& row : data.rows) {
+    bytes += row.capacity() * sizeof(IndexedCell);
+    for (const IndexedCell& cell : row) {
+      bytes += (cell.records.capacity() + cell.labels.capacity() + cell.trailing.capacity()) *
+               sizeof(uint32_t);
+    }
+  }
+  return bytes;
 }

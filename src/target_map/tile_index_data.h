@@ -74,5 +74,5 @@ struct TileIndexData {
 
 // The lists and summary of one cell, found by testing every kept record.
 IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell);
-// The summary of a cell whose record list is filled.
-void summarise_cell(const TileIndexData& data, IndexedCell& indexed);
+// The bytes the index holds (its vectors' capacities), for the benchmark.
+size_t index_bytes(const TileIndexData& data);

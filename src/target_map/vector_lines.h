@@ -15,18 +15,30 @@ inline constexpr std::string_view kEndMarkerLine = "   0,  -1";
 inline constexpr std::string_view kVectorHeaderTemplate = "####_,vec####";
 inline constexpr std::string_view kPointTemplate = "#####_,#####";
 
+// The text of a point line (without its line end), appended to out.
+inline void append_point_text(std::string& out, const TemplatePlan& point_plan, TargetPoint point) {
+  const std::array<Item, 2> items{item_int16(point.x), item_int16(point.y)};
+  append_planned_template(out, point_plan, items);
+}
+
+// The text of the vector header line of a block in a colour under a vector
+// number (without its line end), appended to out.
+inline void append_vector_header_text(std::string& out, const TemplatePlan& header_plan,
+                                      int16_t colour, int16_t vector_number) {
+  const std::array<Item, 2> items{item_int16(colour), item_int16(vector_number)};
+  append_planned_template(out, header_plan, items);
+}
+
 // The point line of a target point, in place of what line held.
 inline void format_point_line(std::string& line, const TemplatePlan& point_plan,
                               TargetPoint point) {
-  const std::array<Item, 2> items{item_int16(point.x), item_int16(point.y)};
   line.clear();
-  append_planned_template(line, point_plan, items);
+  append_point_text(line, point_plan, point);
 }
 
-// The vector header line of a block in a colour under a vector number.
+// The vector header line, in place of what line held.
 inline void format_vector_header(std::string& line, const TemplatePlan& header_plan, int16_t colour,
                                  int16_t vector_number) {
-  const std::array<Item, 2> items{item_int16(colour), item_int16(vector_number)};
   line.clear();
-  append_planned_template(line, header_plan, items);
+  append_vector_header_text(line, header_plan, colour, vector_number);
 }
