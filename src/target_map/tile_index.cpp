@@ -137,12 +137,47 @@ IndexRange candidates_for(const IntervalRun& run, double value) {
   return IndexRange{first, last};
 }
 
+// The part of a cell that no other cell of the grid shares, in raw units: a
+// record there lies in this cell alone. Empty (left above right) where the grid
+// is out of order.
+struct OnlyCell {
+  int64_t left = 1, right = 0, top = 1, bottom = 0;
+};
+
+bool holds(const OnlyCell& only, const IndexedRecord& record) {
+  return only.left <= record.x && record.x <= only.right && only.top <= record.y &&
+         record.y <= only.bottom;
+}
+
 // The grid's rows and each row's cells as interval runs: in raw units for the
 // point records, in degrees (negated, to grow with the raw units) for the labels.
 struct GridRuns {
   IntervalRun rows;
   std::vector<IntervalRun> columns;
+  std::vector<std::vector<OnlyCell>> only;  // raw units only
 };
+
+// The part of interval i of an ordered run that its neighbours do not reach:
+// every interval before it ends below its start, every one after it begins above
+// its end.
+void only_part(const IntervalRun& run, size_t i, int64_t& low, int64_t& high) {
+  low = static_cast<int64_t>(run.low[i]);
+  high = static_cast<int64_t>(run.high[i]);
+  if (i > 0) low = std::max(low, static_cast<int64_t>(run.high[i - 1]) + 1);
+  if (i + 1 < run.low.size()) high = std::min(high, static_cast<int64_t>(run.low[i + 1]) - 1);
+}
+
+void find_only_cells(GridRuns& runs) {
+  for (size_t r = 0; r < runs.columns.size(); ++r) {
+    const IntervalRun& columns = runs.columns[r];
+    std::vector<OnlyCell>& only = runs.only.emplace_back(columns.low.size());
+    if (!runs.rows.ordered || !columns.ordered) continue;
+    for (size_t c = 0; c < only.size(); ++c) {
+      only_part(runs.rows, r, only[c].top, only[c].bottom);
+      only_part(columns, c, only[c].left, only[c].right);
+    }
+  }
+}
 
 GridRuns raw_runs(const std::vector<GridRow>& rows, const TileIndexData& data) {
   GridRuns runs;
@@ -152,6 +187,7 @@ GridRuns raw_runs(const std::vector<GridRow>& rows, const TileIndexData& data) {
     for (const IndexedCell& cell : data.rows[r])
       add_interval(columns, cell.cell.left, cell.cell.right);
   }
+  find_only_cells(runs);
   return runs;
 }
 
@@ -196,8 +232,16 @@ void add_record(const TileIndexData& data, IndexedCell& cell, uint32_t index) {
 // polyline's continuation records) counted among the last polyline's points.
 enum class RecordUse { listed, last_polyline };
 
-void index_record(const GridRuns& runs, uint32_t index, RecordUse use, TileIndexData& data) {
+// The cell a record lies in alone, found by index_record.
+struct OnlyFound {
+  const OnlyCell* only = nullptr;
+  IndexedCell* cell = nullptr;
+};
+
+// Returns the cell the record lies in when it lies in that cell's own part.
+OnlyFound index_record(const GridRuns& runs, uint32_t index, RecordUse use, TileIndexData& data) {
   const IndexedRecord record = data.records[index];
+  OnlyFound found;
   const IndexRange rows = candidates_for(runs.rows, record.y);
   for (size_t r = rows.first; r < rows.last; ++r) {
     const IndexRange columns = candidates_for(runs.columns[r], record.x);
@@ -209,8 +253,10 @@ void index_record(const GridRuns& runs, uint32_t index, RecordUse use, TileIndex
       } else {
         add_point(cell.summary.last_polyline, record);
       }
+      if (holds(runs.only[r][c], record)) found = OnlyFound{&runs.only[r][c], &cell};
     }
   }
+  return found;
 }
 
 // The last polyline's continuation records, the last ones kept.
@@ -223,8 +269,18 @@ void index_last_polyline(const GridRuns& runs, TileIndexData& data) {
   }
 }
 
+// A polyline's records mostly follow one another in one cell: while they stay
+// in the part of the cell that it alone covers, they are listed there without
+// looking for their cells.
 void index_point_records(const GridRuns& runs, TileIndexData& data) {
-  for (uint32_t i = 0; i < data.records.size(); ++i) index_record(runs, i, RecordUse::listed, data);
+  OnlyFound last;
+  for (uint32_t i = 0; i < data.records.size(); ++i) {
+    if (last.only != nullptr && holds(*last.only, data.records[i])) {
+      add_record(data, *last.cell, i);
+      continue;
+    }
+    last = index_record(runs, i, RecordUse::listed, data);
+  }
   index_last_polyline(runs, data);
 }
 
