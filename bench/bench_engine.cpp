@@ -5,6 +5,8 @@
 //                      interactive whole-tile run (keys typed ahead, headless):
 //                      engine_ms, interactive_ms, index_ms (reading and indexing),
 //                      cells_ms (writing the cells), ratio = interactive / engine,
+//                      to_sink_ms = the engine with every cell written into a file
+//                      that discards it (the file system's part left out),
 //                      index_bytes_per_point = the index's memory per point record;
 //   engine/advance     the polyline state carried over every cell of the grid.
 #include "bench_engine.h"
@@ -76,9 +78,25 @@ double interactive_run_seconds() {
 }
 
 struct EngineTimes {
-  double index = 0, cells = 0;
+  double index = 0, cells = 0, cells_to_sink = 0;
   size_t index_bytes = 0;
 };
+
+// Every cell of the grid in turn, each into its target map file or, with
+// to_sink, into a file that discards what it is given (no file system work but
+// the open and close).
+double convert_cells_indexed(const TileIndex& index, bool to_sink) {
+  const Clock::time_point start = Clock::now();
+  PolylineState state;
+  for (const GridCell& cell : large_tile().cells) {
+    TextFile file = create_text_file(to_sink ? "/dev/null" : cell.target_file_name);
+    TextSink sink{&file, 0};
+    write_target_header(sink, cell, kBenchRadius);
+    benchmark::DoNotOptimize(extract_cell_indexed(index, cell, cell.row, cell.column, sink, state));
+    close_text_file(file);
+  }
+  return seconds_since(start);
+}
 
 EngineTimes engine_run() {
   EngineTimes times;
@@ -88,22 +106,15 @@ EngineTimes engine_run() {
   const SourceMapHeader header = read_header(reader);
   const TileIndex index = index_tile(reader, header, kBenchRadius, bench_colours());
   times.index = seconds_since(start);
+  times.cells = convert_cells_indexed(index, false);
+  times.cells_to_sink = convert_cells_indexed(index, true);
   times.index_bytes = index_bytes(*index.data);
-  const Clock::time_point cells_start = Clock::now();
-  PolylineState state;
-  for (const GridCell& cell : large_tile().cells) {
-    TextFile file = create_text_file(cell.target_file_name);
-    TextSink sink{&file, 0};
-    write_target_header(sink, cell, kBenchRadius);
-    benchmark::DoNotOptimize(extract_cell_indexed(index, cell, cell.row, cell.column, sink, state));
-    close_text_file(file);
-  }
-  times.cells = seconds_since(cells_start);
   return times;
 }
 
 void engine_whole_tile(benchmark::State& state) {
   double engine_best = 1e9, interactive_best = 1e9, index_best = 1e9, cells_best = 1e9;
+  double sink_best = 1e9;
   size_t bytes = 0;
   for (auto _ : state) {
     const double interactive = interactive_run_seconds();
@@ -112,6 +123,7 @@ void engine_whole_tile(benchmark::State& state) {
     interactive_best = std::min(interactive_best, interactive);
     index_best = std::min(index_best, engine.index);
     cells_best = std::min(cells_best, engine.cells);
+    sink_best = std::min(sink_best, engine.index + engine.cells_to_sink);
     bytes = engine.index_bytes;
     state.SetIterationTime(engine.index + engine.cells);
   }
@@ -120,6 +132,7 @@ void engine_whole_tile(benchmark::State& state) {
   state.counters["index_ms"] = index_best * 1e3;
   state.counters["cells_ms"] = cells_best * 1e3;
   state.counters["ratio"] = interactive_best / engine_best;
+  state.counters["to_sink_ms"] = sink_best * 1e3;
   state.counters["cells"] = static_cast<double>(large_tile().cells.size());
   state.counters["index_bytes_per_point"] =
       static_cast<double>(bytes) / static_cast<double>(bench_tiles().large_points);

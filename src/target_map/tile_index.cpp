@@ -366,7 +366,7 @@ IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
 TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, float radius,
                      const ColourTable& colours) {
   auto data = std::make_shared<TileIndexData>();
-  data->point_plan = scan_template(kPointTemplate);
+  data->point_template = int16_template(kPointTemplate);
   data->header_plan = scan_template(kVectorHeaderTemplate);
   data->label_plan = scan_template(kLabelTemplate);
   data->trailing_plan = scan_template(kTrailingTemplate);
@@ -387,6 +387,7 @@ TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, flo
 
 size_t index_bytes(const TileIndexData& data) {
   size_t bytes = sizeof(TileIndexData) + data.records.capacity() * sizeof(IndexedRecord) +
+                 data.point_template.texts.size() * 65536 * (sizeof(uint64_t) + 1) +
                  data.polylines.capacity() * sizeof(IndexedPolyline) +
                  (data.labels.capacity() + data.trailing.capacity()) * sizeof(LabelRecord);
   for (const std::vector<IndexedCell>& row : data.rows) {

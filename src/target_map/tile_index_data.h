@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "format/int16_template.h"
 #include "format/template_plan.h"
 #include "grid/grid_planner.h"
 #include "target_map/label_lines.h"
@@ -69,7 +70,8 @@ struct TileIndexData {
   std::vector<LabelRecord> trailing;           // the records the trailing pass reads
   std::vector<std::vector<IndexedCell>> rows;  // the grid as planned, row by row
   // The templates, scanned once for every cell of every thread.
-  TemplatePlan point_plan, header_plan, label_plan, trailing_plan;
+  Int16Template point_template;
+  TemplatePlan header_plan, label_plan, trailing_plan;
 };
 
 // The lists and summary of one cell, found by testing every kept record.

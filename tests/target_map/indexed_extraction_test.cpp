@@ -13,14 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_tiles.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 #include "target_map/pass_run.h"
 #include "target_map/source_map_bytes.h"
+#include "target_map/target_header.h"
+#include "ui/feature_screen.h"
 
 namespace {
 
 using namespace source_map_bytes;
+using Point = source_map_bytes::RawPoint;
 
 constexpr int32_t kTileSize = 180000;  // 5 degrees in raw units
 
@@ -28,9 +32,9 @@ struct TileArea {
   int32_t west = 0, north = 0;
 };
 
-RawPoint random_place(std::mt19937& random, TileArea area) {
-  return RawPoint{area.west - 20000 + static_cast<int32_t>(random() % (kTileSize + 40000)),
-                  area.north - 20000 + static_cast<int32_t>(random() % (kTileSize + 40000))};
+Point random_place(std::mt19937& random, TileArea area) {
+  return Point{area.west - 20000 + static_cast<int32_t>(random() % (kTileSize + 40000)),
+               area.north - 20000 + static_cast<int32_t>(random() % (kTileSize + 40000))};
 }
 
 // Polylines wandering over the tile and a little beyond it, with repeated
@@ -38,15 +42,15 @@ RawPoint random_place(std::mt19937& random, TileArea area) {
 std::string random_polylines(std::mt19937& random, TileArea area, int32_t records) {
   static const uint8_t features[] = {3, 15, 0, 5, 3, 1, 15};
   std::string bytes;
-  RawPoint last_second = random_place(random, area);
+  Point last_second = random_place(random, area);
   for (int32_t written = 0; written < records;) {
     const int length = 1 + static_cast<int>(random() % 40);
-    RawPoint at = random_place(random, area);
+    Point at = random_place(random, area);
     for (int i = 0; i < length && written < records; ++i, ++written) {
       uint8_t flag = static_cast<uint8_t>(random() % 255);  // never the start flag
       if (i == 0) flag = 0xFF;
       if (i == 1) flag = static_cast<uint8_t>((random() % 16) << 4 | features[random() % 7]);
-      RawPoint point = at;
+      Point point = at;
       if (i > 1 && random() % 7 == 0) point = last_second;
       if (i == 1) last_second = point;
       bytes += source_map_bytes::point(flag, point);
@@ -267,6 +271,53 @@ TEST(IndexedExtraction, AgreesWithThePassesInEveryCellOfOddTiles) {
     for (const float radius : {5.0f, 7.5f, 30.0f, 50.0f}) {
       expect_tile_agrees(tile, radius, random);
       if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// The demo tiles, with the colours the feature screen starts with and with every
+// feature converted: every cell's whole target map file (its header written as
+// the conversion writes it), the state carried from cell to cell as in a run.
+TEST(IndexedExtraction, WritesTheDemoTilesCellForCell) {
+  ColourTable every_feature{};
+  for (int code = 0; code < 16; ++code) every_feature[code] = static_cast<int16_t>(1 + code % 15);
+  for (const DemoTileSpec& spec : demo_tile_specs()) {
+    for (const ColourTable& colours : {default_colour_table(), every_feature}) {
+      for (const float radius : {5.0f, 30.0f}) {
+        SCOPED_TRACE(spec.file_name + ", radius " + std::to_string(radius));
+        pass_run::PassRun run;
+        write_demo_tile(spec, spec.file_name);
+        run.colours = colours;
+        run.reader = open_source_map(spec.file_name);
+        run.header = read_header(run.reader);
+        SourceMapReader reader = open_source_map(spec.file_name);
+        const TileIndex index = index_tile(reader, read_header(reader), radius, colours);
+        PolylineState interactive_state, indexed_state;
+        for (int16_t row_number = 1; row_number <= row_count(radius); ++row_number) {
+          const GridRow row = plan_row(run.header.north_edge, radius, row_number);
+          for (int16_t column = 1; column <= row.column_count; ++column) {
+            const GridCell cell = plan_cell(row, run.header.west_edge, radius, "DEMO", column);
+            std::string header_lines;
+            {
+              TextFile file = create_text_file("header.dmf");
+              TextSink sink{&file, 0};
+              write_target_header(sink, cell, radius);
+            }
+            header_lines = read_file_bytes("header.dmf");
+            const Outcome expected = interactive_cell(run, cell, interactive_state);
+            const Outcome got = indexed_cell(index, cell, row_number, column, indexed_state);
+            ASSERT_TRUE(header_lines + got.text == header_lines + expected.text)
+                << cell.target_file_name << ": first difference at byte "
+                << first_difference(got.text, expected.text);
+            ASSERT_EQ(got.error, expected.error);
+            EXPECT_EQ(got.vectors.point_line_count, expected.vectors.point_line_count);
+            EXPECT_EQ(got.label_lines, expected.label_lines);
+            interactive_state = expected.state;
+            indexed_state = got.state;
+            ASSERT_TRUE(same_state(indexed_state, interactive_state)) << cell.target_file_name;
+          }
+        }
+      }
     }
   }
 }
