@@ -8,36 +8,17 @@
 #include "grid/cell_transform.h"
 #include "platform/fatal_error.h"
 #include "source_map/decode.h"
+#include "target_map/point_records.h"
 #include "target_map/tile_index_data.h"
 #include "target_map/vector_extraction.h"
 #include "target_map/vector_lines.h"
 
 namespace {
 
-constexpr int64_t kFirstPointRecord = 256;
-constexpr int32_t kPointRecordSize = 10;
-constexpr uint8_t kStartFlag = 0xFF;
-
-struct PointRead {
-  uint8_t flag = 0;
-  int32_t x = 0, y = 0;
-};
-
-PointRead decode_point(const uint8_t* bytes) {
-  return PointRead{bytes[0], decode_be32(bytes + 2), decode_be32(bytes + 6)};
-}
-
-// One record, in place where the reader's window holds it whole, else by read_at:
-// either way the reader is left as read_at leaves it.
-PointRead read_point(SourceMapReader& reader, int64_t offset) {
-  const uint8_t* in_window = nullptr;
-  if (window_from(reader, offset, in_window) >= kPointRecordSize) {
-    mark_read_through(reader, offset + kPointRecordSize);
-    return decode_point(in_window);
-  }
-  uint8_t bytes[kPointRecordSize];
-  read_at(reader, offset, kPointRecordSize, bytes);
-  return decode_point(bytes);
+PointRecord read_point(SourceMapReader& reader, int64_t offset) {
+  PointRecord record;
+  read_point_record(reader, offset, record);
+  return record;
 }
 
 // How many point records the file holds of those the count claims.
@@ -300,14 +281,14 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
       mark_read_to_end(reader);
       break;
     }
-    const PointRead record = read_point(reader, offset);
+    const PointRecord record = read_point(reader, offset);
     offset += kPointRecordSize;
     if (record.flag != kStartFlag) {
       if (data.polylines[polyline].colour != 0 || polyline == 0)
         data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1});
       continue;
     }
-    const PointRead feature = read_point(reader, offset);
+    const PointRecord feature = read_point(reader, offset);
     offset += kPointRecordSize;
     const int16_t colour = colours[feature.flag & 0x0F];
     ++polyline;

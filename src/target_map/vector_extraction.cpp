@@ -8,21 +8,12 @@
 #include "format/template_plan.h"
 #include "grid/cell_transform.h"
 #include "source_map/decode.h"
+#include "target_map/point_records.h"
 #include "target_map/quiet_records.h"
 #include "target_map/vector_lines.h"
 #include "ui/preview.h"
 
 namespace {
-
-constexpr int64_t kFirstPointRecord = 256;
-constexpr int32_t kPointRecordSize = 10;
-constexpr uint8_t kStartFlag = 0xFF;
-
-struct PointRecord {
-  uint8_t flag = 0;
-  int32_t x = 0;  // raw longitude
-  int32_t y = 0;  // raw latitude
-};
 
 // One cell's pass over the point records.
 struct VectorScan {
@@ -40,24 +31,8 @@ struct VectorScan {
   TemplatePlan header_plan = template_plan(kVectorHeaderTemplate);
 };
 
-void decode_point_record(const uint8_t* bytes, PointRecord& record) {
-  record.flag = bytes[0];
-  record.x = decode_be32(bytes + 2);
-  record.y = decode_be32(bytes + 6);
-}
-
-// Reads the record at the read offset, in place when the reader's window holds
-// it whole (no copy to read back), else through read_at.
 void read_point_record(VectorScan& scan, PointRecord& record) {
-  const uint8_t* in_window = nullptr;
-  if (window_from(scan.reader, scan.read_offset, in_window) >= kPointRecordSize) {
-    decode_point_record(in_window, record);
-    mark_read_through(scan.reader, scan.read_offset + kPointRecordSize);
-  } else {
-    std::array<uint8_t, kPointRecordSize> bytes;
-    read_at(scan.reader, scan.read_offset, kPointRecordSize, bytes.data());
-    decode_point_record(bytes.data(), record);
-  }
+  read_point_record(scan.reader, scan.read_offset, record);
   scan.read_offset += kPointRecordSize;
 }
 
