@@ -153,10 +153,6 @@ VectorResult write_vectors(const TileIndexData& data, const GridCell& cell,
   return walk.result;
 }
 
-int16_t plus_one(int16_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(value) + 1u));
-}
-
 // The label section. The screen point of each label and trailing record is
 // worked out as the preview's would be, for its "Overflow"; nothing is drawn.
 int16_t write_labels(const TileIndexData& data, const GridCell& cell, const IndexedCell& indexed,

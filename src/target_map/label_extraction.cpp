@@ -16,10 +16,6 @@ bool place_in_cell(const GridCell& cell, DegreePoint place) {
   return label_in_cell(cell, place.longitude, place.latitude);
 }
 
-int16_t plus_one(int16_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(value) + 1u));
-}
-
 // One label pass: records read counts as a signed 16-bit number up to L taken
 // as signed 16-bit, so it reads the low 16 bits of the count taken unsigned.
 struct LabelScan {

@@ -22,6 +22,11 @@ struct DegreePoint {
   float latitude = 0;   // degrees North
 };
 
+// The label pass's counts: signed 16-bit numbers that wrap from 32767 to -32768.
+inline int16_t plus_one(int16_t value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(value) + 1u));
+}
+
 DegreePoint place_of(const LabelRecord& record);
 // The stored text up to its first zero byte; all 32 bytes when there is none.
 std::string_view label_text(const LabelRecord& record);

@@ -24,11 +24,9 @@ PointRecord read_point(SourceMapReader& reader, int64_t offset) {
 // How many point records the file holds of those the count claims.
 size_t held_point_records(const SourceMapReader& reader, int64_t end_offset) {
   const int64_t end = std::min(end_offset, reader.file_size);
-  return end > kFirstPointRecord ? static_cast<size_t>(end - kFirstPointRecord) / 10 + 1 : 0;
-}
-
-int16_t plus_one(int16_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(value) + 1u));
+  return end > kFirstPointRecord
+             ? static_cast<size_t>(end - kFirstPointRecord) / kPointRecordSize + 1
+             : 0;
 }
 
 // The label records as extract_labels reads them, from where the point pass left
