@@ -135,6 +135,10 @@ std::vector<OddTile> odd_tiles() {
   tiles.push_back({"a start record last among the point records",
                    head(middle, 1001, 4) + points(middle, 1000) + point(0xFF, {1900000, 1100000}) +
                        labels(middle, 4)});
+  tiles.push_back({"a file cut short in its header", head(middle, 5000, 300).substr(0, 120)});
+  tiles.push_back({"a polar corner of a header alone", head(polar, 0, 0)});
+  tiles.push_back({"a polar corner whose points end the file exactly",
+                   head(polar, 1500, 0) + points(polar, 1500)});
   tiles.push_back({"a tile by the south pole", head(south, 3000, 30) + points(south, 3000) +
                                                    labels(south, 30) + trailing(south, 5)});
   return tiles;
