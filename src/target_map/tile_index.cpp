@@ -273,6 +273,7 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
   data.polylines.push_back(IndexedPolyline{});
   data.records.reserve(held_point_records(reader, end_offset));
   uint32_t polyline = 0;
+  int16_t colour = 0;  // the current polyline's; every record before the first start is kept
   int64_t offset = kFirstPointRecord;
   while (offset < end_offset) {
     if (offset >= reader.file_size) {
@@ -282,13 +283,13 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
     const PointRecord record = read_point(reader, offset);
     offset += kPointRecordSize;
     if (record.flag != kStartFlag) {
-      if (data.polylines[polyline].colour != 0 || polyline == 0)
+      if (colour != 0 || polyline == 0)
         data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1});
       continue;
     }
     const PointRecord feature = read_point(reader, offset);
     offset += kPointRecordSize;
-    const int16_t colour = colours[feature.flag & 0x0F];
+    colour = colours[feature.flag & 0x0F];
     ++polyline;
     data.polylines.push_back(IndexedPolyline{colour, feature.x, feature.y});
     data.last_colour = colour;
@@ -297,7 +298,6 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
     if (colour != 0) data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1 | 1u});
   }
   data.last_polyline = polyline;
-  data.records.shrink_to_fit();
 }
 
 // Labels or trailing records: which list of a cell they go to.
