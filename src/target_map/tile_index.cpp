@@ -298,6 +298,7 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
     if (colour != 0) data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1 | 1u});
   }
   data.last_polyline = polyline;
+  data.polylines.shrink_to_fit();
 }
 
 // Labels or trailing records: which list of a cell they go to.
