@@ -19,10 +19,20 @@ struct Int16FieldTexts {
   std::vector<uint8_t> lengths;
 };
 
+// Up to eight characters of literal text in a word, as the field texts.
+struct ShortText {
+  uint64_t word = 0;
+  uint8_t length = 0;
+};
+
 struct Int16Template {
   TemplatePlan plan;
   std::vector<Int16FieldTexts> texts;  // one per distinct field; none when a field takes text
   std::vector<size_t> texts_of_field;  // for each field of the plan, its texts
+  // The literal text before each field, and after the last, when none is longer
+  // than eight characters (else empty).
+  std::vector<ShortText> literals;
+  ShortText tail;
 };
 
 Int16Template int16_template(std::string_view tmpl);
