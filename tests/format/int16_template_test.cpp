@@ -30,7 +30,8 @@ std::string joined_line(const Int16Template& tmpl, const std::vector<int16_t>& v
 // Every value in every field, the other fields holding values of their own;
 // fields that overflow (a percent sign and the whole number) among them.
 TEST(Int16Template, EveryValueInEveryFieldAsThePlannedTemplate) {
-  for (const char* text : {"#####_,#####", "####_,vec####", "#", "+##.##x###", "a##-b,##c"}) {
+  for (const char* text : {"#####_,#####", "####_,vec####", "#", "+##.##x###", "a##-b,##c",
+                           "##xxxxxxxxxxxx##", "#########_,##"}) {
     SCOPED_TRACE(text);
     const Int16Template tmpl = int16_template(text);
     EXPECT_FALSE(tmpl.texts.empty());
