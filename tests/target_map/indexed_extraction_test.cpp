@@ -17,6 +17,7 @@
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 #include "target_map/pass_run.h"
+#include "target_map/random_polylines.h"
 #include "target_map/source_map_bytes.h"
 #include "target_map/target_header.h"
 #include "ui/feature_screen.h"
@@ -41,26 +42,15 @@ Point random_place(std::mt19937& random, TileArea area) {
 // points, repeated second points, unconverted features and odd flag bytes.
 std::string random_polylines(std::mt19937& random, TileArea area, int32_t records) {
   static const uint8_t features[] = {3, 15, 0, 5, 3, 1, 15};
-  std::string bytes;
-  Point last_second = random_place(random, area);
-  for (int32_t written = 0; written < records;) {
-    const int length = 1 + static_cast<int>(random() % 40);
-    Point at = random_place(random, area);
-    for (int i = 0; i < length && written < records; ++i, ++written) {
-      uint8_t flag = static_cast<uint8_t>(random() % 255);  // never the start flag
-      if (i == 0) flag = 0xFF;
-      if (i == 1) flag = static_cast<uint8_t>((random() % 16) << 4 | features[random() % 7]);
-      Point point = at;
-      if (i > 1 && random() % 7 == 0) point = last_second;
-      if (i == 1) last_second = point;
-      bytes += source_map_bytes::point(flag, point);
-      if (random() % 5 != 0) {  // now and then the same point again
-        at.x += static_cast<int32_t>(random() % 9001) - 4500;
-        at.y += static_cast<int32_t>(random() % 6001) - 3000;
-      }
-    }
-  }
-  return bytes;
+  const random_polylines::Shape shape{area.west - 20000,
+                                      area.north - 20000,
+                                      kTileSize + 40000,
+                                      kTileSize + 40000,
+                                      40,
+                                      features,
+                                      true};
+  Point last_second;
+  return random_polylines::polylines(random, shape, records, last_second);
 }
 
 // Continuation records alone: records before the first start record.
