@@ -41,6 +41,7 @@
 #include <string>
 
 #include "bench_batch.h"
+#include "bench_engine.h"
 #include "bench_fixture.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
@@ -451,6 +452,7 @@ void register_benchmarks() {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3)
       ->UseRealTime();
+  register_engine_benchmarks();
   benchmark::RegisterBenchmark("bare_decode/every_cell", bare_every_cell)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);

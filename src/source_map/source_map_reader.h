@@ -83,6 +83,14 @@ inline void mark_read_through(SourceMapReader& reader, int64_t offset) {
   reader.end = false;
 }
 
+// What a pass leaves that stops at the first record the file does not hold: the
+// read position where the last read left it (the end of the file, unless the pass
+// began beyond it) and the end state set, as an empty read sets it, so that the
+// passes after it find nothing more.
+inline void mark_read_to_end(SourceMapReader& reader) {
+  reader.end = true;
+}
+
 inline int64_t next_offset(const SourceMapReader& reader) {
   return reader.position;
 }
