@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "batch/batch_signals.h"
 #include "driver/convert_cells.h"
 #include "overview/tile_overview.h"
+#include "platform/signals.h"
 #include "platform/text_file.h"
 #include "source_map/source_map_header.h"
 #include "source_map/source_map_reader.h"
@@ -53,7 +53,7 @@ void find_starting_states(BatchRun& run, TileRun& tile, std::string& file) {
 }
 
 bool batch_stopping(const BatchRun& run) {
-  return run.failed || batch_signal_caught() != 0;
+  return run.failed || stop_signal_caught() != 0;
 }
 
 // The tile read and indexed, and its grid planned: what needs nothing of the

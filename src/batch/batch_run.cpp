@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "batch/batch_jobs.h"
-#include "batch/batch_signals.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -89,13 +89,13 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
     return 2;
   }
   const Clock::time_point start = Clock::now();
-  install_batch_signals();
+  install_stop_signals();
   BatchRun run{.options = options, .context = context, .tiles = tiles};
   run.carry_state = options.jobs == 1;
   const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));
   run_jobs(run, static_cast<int>(std::min<int64_t>(options.jobs, most_jobs)), start);
-  const int signal_number = batch_signal_caught();
-  remove_batch_signals();
+  const int signal_number = stop_signal_caught();
+  remove_stop_signals();
   if (!options.quiet) {
     write_messages(run, summary_line(counts_of(run), seconds_since(start)) + "\n");
   }

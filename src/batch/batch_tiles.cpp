@@ -1,9 +1,5 @@
 #include "batch/batch_tiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -12,6 +8,7 @@
 #include "grid/grid_planner.h"
 #include "platform/dos_path.h"
 #include "platform/fatal_error.h"
+#include "platform/file_open.h"
 #include "platform/folder_listing.h"
 #include "source_map/source_map_header.h"
 #include "source_map/source_map_reader.h"
@@ -37,23 +34,11 @@ const FolderListing& listing_of(Listings& listings, const std::string& map_folde
   return listing;
 }
 
-bool is_folder(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // Whether the file opens for reading as a file; the system's reason when not.
 bool check_readable(const std::string& path, std::string& message) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    message = path + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat status {};
-  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-  ::close(fd);
-  if (folder) message = path + ": " + std::strerror(EISDIR);
-  return !folder;
+  const int error = reading_error(path);
+  if (error != 0) message = path + ": " + std::strerror(error);
+  return error == 0;
 }
 
 bool add_tile(std::vector<BatchTile>& tiles, std::string path, std::string entry_text, float radius,

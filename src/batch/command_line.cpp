@@ -1,12 +1,11 @@
 #include "batch/command_line.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <thread>
 
 #include "batch/batch_run.h"
 #include "batch/help_text.h"
+#include "platform/terminal_io.h"
 
 namespace {
 
@@ -37,6 +36,6 @@ int run_command_line(const std::vector<std::string>& arguments) {
       break;
   }
   BatchContext context;
-  context.progress = !command.options.quiet && ::isatty(STDERR_FILENO) == 1;
+  context.progress = !command.options.quiet && standard_error_is_terminal();
   return run_batch(command.options, context);
 }

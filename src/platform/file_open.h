@@ -11,3 +11,9 @@ int open_file_for_writing(const std::string& name);
 int open_file_for_reading(const std::string& name);
 // Whether errno after a failed create or write says that the disk is full.
 bool is_full_disk_error(int error);
+
+// Whether the path names a folder that is there.
+bool is_folder(const std::string& path);
+// Whether the file opens for reading and is not a folder: 0, or the errno value
+// telling why not (EISDIR for a folder). The file is closed again.
+int reading_error(const std::string& name);

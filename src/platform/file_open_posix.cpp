@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -26,4 +28,18 @@ int open_file_for_reading(const std::string& name) {
 
 bool is_full_disk_error(int error) {
   return error == ENOSPC || error == EDQUOT;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+int reading_error(const std::string& name) {
+  const int fd = open_file_for_reading(name);
+  if (fd < 0) return errno;
+  struct stat status {};
+  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  ::close(fd);
+  return folder ? EISDIR : 0;
 }

@@ -4,6 +4,8 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <windows.h>
+
 #include <cerrno>
 
 #include "platform/file_open.h"
@@ -19,4 +21,19 @@ int open_file_for_reading(const std::string& name) {
 
 bool is_full_disk_error(int error) {
   return error == ENOSPC;
+}
+
+bool is_folder(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A folder does not open as a file on Windows (the system says access denied):
+// it is told apart first.
+int reading_error(const std::string& name) {
+  if (is_folder(name)) return EISDIR;
+  const int fd = open_file_for_reading(name);
+  if (fd < 0) return errno;
+  ::_close(fd);
+  return 0;
 }

@@ -26,3 +26,16 @@ void drain_signal_pipe();
 void restore_terminal_now();
 // Restores the terminal, puts the earlier handlers back and closes the pipe.
 void remove_terminal_signals();
+
+// Signals while the program does not hold the terminal (the batch conversion):
+// SIGINT, SIGTERM and SIGHUP (on Windows the console's control events: Ctrl+C,
+// Ctrl+Break, closing the window, logging off, shutting down) are only
+// remembered, as a number that the jobs poll between cells. One form per
+// operating system (stop_signals_posix.cpp, stop_signals_windows.cpp).
+void install_stop_signals();
+// The number of the first of them caught since the install, or 0; on Windows the
+// number of the POSIX signal of the same sense (interrupt_signal, hang_up_signal
+// or SIGTERM's).
+int stop_signal_caught();
+// Puts the earlier handlers back.
+void remove_stop_signals();

@@ -35,20 +35,8 @@ struct SignalData {
 
 SignalData g_signals;
 
-int number_of(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      return kInterrupt;
-    case CTRL_CLOSE_EVENT:
-      return kHangUp;
-    default:
-      return kTerminate;
-  }
-}
-
 BOOL WINAPI on_control(DWORD event) {
-  ::InterlockedCompareExchange(&g_signals.terminating, number_of(event), 0);
+  ::InterlockedCompareExchange(&g_signals.terminating, console_event_signal(event), 0);
   if (g_signals.wake != nullptr) ::SetEvent(g_signals.wake);
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
   // The system ends the process as soon as this handler returns: it waits here
@@ -73,6 +61,18 @@ void at_exit_restore() {
 }
 
 }  // namespace
+
+int console_event_signal(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      return kInterrupt;
+    case CTRL_CLOSE_EVENT:
+      return kHangUp;
+    default:
+      return kTerminate;
+  }
+}
 
 HANDLE console_wake_event() {
   return g_signals.wake;

@@ -8,3 +8,7 @@ HANDLE console_wake_event();
 // The key wait saw the window's size change: take_resize answers true once, and
 // the wait is woken as by a signal.
 void note_console_resize();
+// The number a console control event is remembered as: that of the POSIX signal
+// of the same sense (Ctrl+C and Ctrl+Break SIGINT, closing the window SIGHUP's 1,
+// logging off and shutting down SIGTERM).
+int console_event_signal(DWORD event);

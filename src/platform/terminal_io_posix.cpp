@@ -45,6 +45,10 @@ bool terminal_io_is_terminal() {
   return isatty(g_input) && isatty(g_output);
 }
 
+bool standard_error_is_terminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
+
 bool save_terminal_mode() {
   return tcgetattr(g_input, &g_saved) == 0;
 }

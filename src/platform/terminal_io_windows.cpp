@@ -74,6 +74,15 @@ bool terminal_io_is_terminal() {
   return ::GetConsoleMode(input_handle(), &mode) && ::GetConsoleMode(output_handle(), &mode);
 }
 
+bool standard_error_is_terminal() {
+  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (!::GetConsoleMode(error, &mode)) return false;
+  return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+         ::SetConsoleMode(error,
+                          mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
 bool save_terminal_mode() {
   if (!::GetConsoleMode(input_handle(), &g_saved.input_mode)) return false;
   if (!::GetConsoleMode(output_handle(), &g_saved.output_mode)) return false;

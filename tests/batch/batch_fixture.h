@@ -1,13 +1,10 @@
 #pragma once
 // Shared by the batch tests: tiles in a folder converted by the interactive
 // program on a headless console (the reference) and by the batch, with the files
-// each leaves; the built program run with its standard streams not a terminal.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// each leaves.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -107,14 +104,15 @@ inline BatchResult batch_run(BatchOptions options, const fs::path& output) {
   options.quiet = true;
   BatchContext context;
   context.clock = kClock;
-  char* buffer = nullptr;
-  size_t length = 0;
-  context.messages = open_memstream(&buffer, &length);
+  context.messages = std::tmpfile();
+  EXPECT_NE(context.messages, nullptr);
   BatchResult result;
   result.status = run_batch(options, context);
+  std::rewind(context.messages);
+  char bytes[4096];
+  for (size_t got; (got = std::fread(bytes, 1, sizeof bytes, context.messages)) > 0;)
+    result.messages.append(bytes, got);
   std::fclose(context.messages);
-  result.messages.assign(buffer, length);
-  std::free(buffer);
   if (fs::is_directory(output)) result.files = whole_run::written_files(output);
   return result;
 }
@@ -139,44 +137,6 @@ inline void expect_same_files(const Files& expected, const Files& actual) {
     }
     EXPECT_TRUE(found->second == bytes) << name << " differs";
   }
-}
-
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// The built program with the arguments, in the folder, standard input from
-// /dev/null and standard output and error into files: none a terminal.
-inline ProgramRun run_program_binary(const std::vector<std::string>& arguments,
-                                     const fs::path& folder) {
-  const fs::path out = folder / ".stdout", err = folder / ".stderr";
-  const pid_t child = fork();
-  if (child == 0) {
-    if (::chdir(folder.c_str()) != 0) _exit(127);
-    const int null_device = open("/dev/null", O_RDONLY);
-    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(null_device, STDIN_FILENO);
-    dup2(out_fd, STDOUT_FILENO);
-    dup2(err_fd, STDERR_FILENO);
-    std::vector<std::string> bounded = {"timeout", "-k", "2", "120", DCW_BINARY};
-    bounded.insert(bounded.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : bounded) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ProgramRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = program_fixture::read_file(out);
-  run.err = program_fixture::read_file(err);
-  fs::remove(out);
-  fs::remove(err);
-  return run;
 }
 
 }  // namespace batch_fixture

@@ -4,6 +4,7 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/help_text.h"
+#include "batch/program_binary.h"
 #include "overview/tile_overview.h"
 
 namespace {

@@ -1,9 +1,11 @@
-#include "batch/batch_signals.h"
-
+// SIGINT, SIGTERM and SIGHUP remembered while the program does not hold the
+// terminal; the handler only sets a lock-free number.
 #include <signal.h>
 
 #include <array>
 #include <atomic>
+
+#include "platform/signals.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ void remember_signal(int signal_number) {
 
 }  // namespace
 
-void install_batch_signals() {
+void install_stop_signals() {
   g_caught = 0;
   struct sigaction action {};
   action.sa_handler = remember_signal;
@@ -28,10 +30,10 @@ void install_batch_signals() {
   for (std::size_t i = 0; i < kCaught.size(); ++i) sigaction(kCaught[i], &action, &g_earlier[i]);
 }
 
-int batch_signal_caught() {
+int stop_signal_caught() {
   return g_caught.load();
 }
 
-void remove_batch_signals() {
+void remove_stop_signals() {
   for (std::size_t i = 0; i < kCaught.size(); ++i) sigaction(kCaught[i], &g_earlier[i], nullptr);
 }
