@@ -13,6 +13,17 @@ list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
      ${CMAKE_SOURCE_DIR}/tests/source_map/shrinking_file_test.cpp
      ${CMAKE_SOURCE_DIR}/tests/target_map/shrinking_source_map_test.cpp
      ${CMAKE_SOURCE_DIR}/tests/robustness/small_disk_test.cpp)
+# The terminal front end driven through a pseudo-terminal (kitty pictures as a
+# terminal gets them, keys typed ahead): Windows has no pseudo-terminals of that
+# kind (tests/wine drives dcw2dmf.exe in a tmux pane instead).
+list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
+     ${CMAKE_SOURCE_DIR}/tests/ui/terminal/kitty_test.cpp
+     ${CMAKE_SOURCE_DIR}/tests/ui/terminal/typed_ahead_test.cpp)
+# The batch run as a child process (fork, exec, timeout) or in a tmux pane, and
+# sent SIGINT: tests/wine runs dcw2dmf.exe convert from this machine's build.
+list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
+     ${CMAKE_SOURCE_DIR}/tests/batch/batch_program_test.cpp
+     ${CMAKE_SOURCE_DIR}/tests/batch/batch_terminal_test.cpp)
 
 # test_platform: the POSIX drive and separator rule; symbolic links, named pipes
 # and /dev/full.
@@ -43,3 +54,11 @@ set(DCW_WINDOWS_LEFT_OUT_robustness
     FileFaults.ReadOnlyTargetMapOfThatName
     PickedFile.TileGoneOrNotARegularFileWhenItIsOpened
     RandomKeys.EveryWaitForAnyKeyTakesOneKey)
+
+# test_batch: the option table holds --overview, which a build without libpng
+# (as the Windows build is) refuses; and two refusals whose expected messages
+# join a folder and a file name with "/", where Windows joins them with "\".
+set(DCW_WINDOWS_LEFT_OUT_batch
+    BatchOptions.GoodOptionsInEveryForm
+    BatchRefusals.TilesWhoseStemsClashAreRefusedBeforeAnythingIsWritten
+    BatchRefusals.AMissingOrUnreadableOperandIsNamedBeforeAnythingIsWritten)

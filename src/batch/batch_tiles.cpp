@@ -61,7 +61,7 @@ bool add_tile(std::vector<BatchTile>& tiles, std::string path, std::string entry
 // Every source map file of the folder, in the picker's order (all of them).
 bool add_folder(std::vector<BatchTile>& tiles, Listings& listings, const std::string& operand,
                 float radius, std::string& message) {
-  const std::string map_folder = operand.back() == '/' ? operand : operand + "/";
+  const std::string map_folder = whole_folder_text(operand);
   const std::vector<ListedName>& listed = listing_of(listings, map_folder).names;
   if (listed.empty()) {
     message = operand + ": no source map files (*.map) in this folder";
@@ -78,9 +78,9 @@ bool add_folder(std::vector<BatchTile>& tiles, Listings& listings, const std::st
 
 // A file keeps the entry text the picker gives it among the files of its folder.
 std::string entry_text_in_folder(Listings& listings, const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string file_name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t folder_length = folder_part_length(path);
+  const std::string folder = path.substr(0, folder_length);
+  const std::string file_name = path.substr(folder_length);
   const FolderListing& listing = listing_of(listings, folder);
   const auto found = listing.entry_of_file.find(file_name);
   return found != listing.entry_of_file.end() ? found->second : entry_text_for(file_name);

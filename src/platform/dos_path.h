@@ -15,6 +15,11 @@ std::string host_path(std::string_view dos_path);
 // its last separator (on Windows also a drive's colon), 0 when it has none.
 std::size_t folder_part_length(std::string_view path);
 
+// The map folder text that lists the whole of a folder: the folder's path with
+// this machine's separator ("/", on Windows "\\") at its end, unless it ends
+// with a separator already (on Windows also a drive's colon).
+std::string whole_folder_text(std::string_view folder);
+
 // The folder that a map folder text names, as a path of this machine: the text up
 // to and including its last separator, empty for the current folder. What follows
 // that separator is a name prefix of the listing ("tiles/dcw002" lists the names

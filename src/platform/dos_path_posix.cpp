@@ -23,3 +23,9 @@ std::size_t folder_part_length(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? 0 : slash + 1;
 }
+
+std::string whole_folder_text(std::string_view folder) {
+  std::string text(folder);
+  if (folder_part_length(text) != text.size()) text += '/';
+  return text;
+}

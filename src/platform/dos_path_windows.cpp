@@ -10,3 +10,9 @@ std::size_t folder_part_length(std::string_view path) {
   const std::size_t separator = path.find_last_of("/\\:");
   return separator == std::string_view::npos ? 0 : separator + 1;
 }
+
+std::string whole_folder_text(std::string_view folder) {
+  std::string text(folder);
+  if (folder_part_length(text) != text.size()) text += '\\';
+  return text;
+}
