@@ -2,7 +2,8 @@
 // Wine gives the program a console in virtual-terminal mode, and a whole run over
 // the demo tiles at the radius 30 is typed ahead. The files it writes are compared
 // byte for byte with those that this machine's build writes for the same keys in
-// a pane of its own (the logs' clock aside). The test runs when DCW_WINDOWS_BINARY names the built
+// a pane of its own (the logs' clock aside); so are those of a batch conversion of
+// the same tiles (dcw2dmf.exe convert). The tests run when DCW_WINDOWS_BINARY names the built
 // dcw2dmf.exe (make test-windows sets it) and wine and tmux are installed.
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo/demo_tiles.h"
@@ -217,6 +219,49 @@ TEST(WineTerminalRun, CtrlCEndsTheProgramAndRestoresTheTerminal) {
   pane.send({"C-c"});
   EXPECT_EQ(status_after_run(folder.path), "EXIT=130");
   EXPECT_TRUE(tmux_pane::cooked_mode(folder.path));
+}
+
+// The batch conversion of the demo tiles at the radius 30 (all processors as
+// jobs), quiet, with standard input from /dev/null and the standard streams into
+// files: its exit status and what it wrote on standard output and error.
+struct BatchRun {
+  int status = -1;
+  std::string out, err;
+};
+
+BatchRun batch_run(const fs::path& folder, const std::string& command) {
+  for (const DemoTileSpec& spec : demo_tile_specs()) {
+    fs::create_directories(folder / "demo");
+    write_demo_tile(spec, (folder / "demo" / spec.file_name).string());
+  }
+  const std::string line = "cd " + shell_quoted(folder.string()) + " && " + command +
+                           " convert -q -r 30 -o out demo < /dev/null > out.txt 2> err.txt";
+  const int status = std::system(line.c_str());
+  BatchRun run;
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.out = program_fixture::read_file(folder / "out.txt");
+  run.err = program_fixture::read_file(folder / "err.txt");
+  return run;
+}
+
+// dcw2dmf.exe convert under Wine writes the files of this machine's build byte
+// for byte (the logs' clock aside), and says nothing, as it does.
+TEST(WineBatchRun, DemoTilesConvertedQuietlyWriteTheSameBytesAsThisMachinesBuild) {
+  const WineCommand wine = wine_command();
+  if (!wine.missing.empty()) GTEST_SKIP() << wine.missing;
+  ScratchFolder linux_run;
+  DriveCFolder wine_run;
+  ASSERT_FALSE(wine_run.path.empty()) << "no folder on Wine's drive C in " << wine_prefix();
+  const BatchRun here = batch_run(linux_run.path, shell_quoted(DCW_BINARY));
+  const BatchRun under_wine = batch_run(wine_run.path, wine.command);
+  EXPECT_EQ(here.status, 0) << here.err;
+  EXPECT_EQ(under_wine.status, 0) << under_wine.err;
+  EXPECT_EQ(std::make_pair(under_wine.out, under_wine.err), std::make_pair(here.out, here.err));
+
+  const std::map<std::string, std::string> expected = written_files(linux_run.path / "out");
+  EXPECT_GT(expected.size(), 3u);
+  expect_same_files(without_log_clock(written_files(wine_run.path / "out")),
+                    without_log_clock(expected));
 }
 
 // Without a console (standard input from /dev/null, output to files): one line
