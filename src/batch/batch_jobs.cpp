@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "driver/convert_cells.h"
+#include "format/template_plan.h"
 #include "overview/tile_overview.h"
 #include "platform/signals.h"
 #include "platform/text_file.h"
@@ -251,6 +252,7 @@ std::string output_path(const BatchOptions& options, const std::string& name) {
 
 void run_batch_job(BatchRun& run) {
   for (Job job = take_job(run); job.tile != nullptr; job = take_job(run)) run_job(run, job);
+  release_template_plans();
   const std::lock_guard<std::mutex> lock(run.done_mutex);
   --run.running;
   run.done.notify_all();

@@ -83,8 +83,24 @@ TemplatePlan scan_template(std::string_view tmpl) {
   return plan;
 }
 
+namespace {
+
+// The plans of this thread, made at its first template. Only a pointer is thread
+// local: a thread-local object that has a destructor is not safe everywhere (the
+// Windows build's thread-local storage is freed at a thread's end before such a
+// destructor runs).
+thread_local PlanStore* t_store = nullptr;
+
+}  // namespace
+
+void release_template_plans() {
+  delete t_store;
+  t_store = nullptr;
+}
+
 const TemplatePlan& template_plan(std::string_view tmpl) {
-  static thread_local PlanStore store;  // one per thread: cells convert at once
+  if (t_store == nullptr) t_store = new PlanStore;
+  PlanStore& store = *t_store;
   if (store.used > 0 && holds(store.kept[store.last], tmpl)) return store.kept[store.last].plan;
   for (std::size_t i = 0; i < store.used; ++i) {
     if (holds(store.kept[i], tmpl)) {

@@ -30,5 +30,9 @@ struct TemplatePlan {
 
 TemplatePlan scan_template(std::string_view tmpl);
 
-// The plan of the template, scanned at its first use.
+// The plan of the template, scanned at its first use. The plans are kept per
+// thread (cells convert at once on the batch's jobs).
 const TemplatePlan& template_plan(std::string_view tmpl);
+// Frees the plans kept for the calling thread. A thread that formats and then
+// ends (a job of the batch) calls it last; the program's main thread need not.
+void release_template_plans();
