@@ -17,7 +17,7 @@ list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
 # terminal gets them, keys typed ahead): Windows has no pseudo-terminals of that
 # kind (tests/wine drives dcw2dmf.exe in a tmux pane instead).
 list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
-     ${CMAKE_SOURCE_DIR}/tests/ui/terminal/kitty_test.cpp
+     ${CMAKE_SOURCE_DIR}/tests/ui/terminal/kitty_terminal_test.cpp
      ${CMAKE_SOURCE_DIR}/tests/ui/terminal/typed_ahead_test.cpp)
 # The batch run as a child process (fork, exec, timeout) or in a tmux pane, and
 # sent SIGINT: tests/wine runs dcw2dmf.exe convert from this machine's build.
