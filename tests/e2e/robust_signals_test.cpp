@@ -1,7 +1,7 @@
 // The built program in a real terminal, interrupted: Ctrl+C, SIGHUP, SIGTERM and
-// the terminal closed at a cell's key wait, a terminal resized under a screen,
-// and standard input or output alone not a terminal. After each the shell's
-// terminal is as it was.
+// the terminal closed at a cell's key wait, answers of a terminal typed during a
+// run, a terminal resized under a screen, and standard input or output alone not
+// a terminal. After each the shell's terminal is as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,6 +177,26 @@ TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
     ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
     EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=130");
   }
+}
+
+// Text that looks like the terminal's answers, typed or pasted during a run when
+// no question of ours waits for it, changes nothing: the preview stays the
+// character rendering that a terminal without images gets.
+TEST(RobustTerminal, AnswersTypedDuringARunAreNotBelieved) {
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  ScratchFolder scratch;
+  program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", road_tile_bytes());
+  TmuxPane pane(scratch.path, tmux_pane::program_command());
+  reach_cell(pane, "aa");
+  const std::vector<std::string> before = pane.settled_capture();
+  // Kitty graphics present, cells of 8 by 16 pixels (the picture would fit).
+  pane.send_bytes("\x1b_Gi=1;OK\x1b\\\x1b[6;16;8t\x1b_Gi=31;OK\x1b\\\x1b[?62;4c");
+  EXPECT_EQ(pane.settled_capture(), before);
+  pane.send({"Space"});
+  EXPECT_TRUE(wait_for_row_start(pane, 43, "File:DEFGHba.dmf ")) << "the next cell as characters";
+  pane.send({"C-c"});
+  ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
+  EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=130");
 }
 
 // Standard input a terminal and output a file, or the other way round: the

@@ -134,6 +134,8 @@ bool terminal_open(Terminal& terminal) {
     return false;
   }
   state->size = read_window_size();
+  state->decoder.awaited = AwaitedReplies{
+      .device_attributes = true, .kitty_graphics = true, .cell_size = true};
   std::string hello(kEnterScreen);
   hello += kitty_query();
   hello += kAskCellSize;
