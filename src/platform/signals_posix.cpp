@@ -3,6 +3,8 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -20,6 +22,9 @@ namespace {
 constexpr std::array<int, 3> kTerminating = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::array<int, 5> kCrashing = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
 constexpr int kHandled = 9;  // the above and SIGWINCH
+// How long the terminal may take to accept the restoring bytes before what it
+// has not yet taken of ours is thrown away to make room for them.
+constexpr int kRestoreWaitMs = 100;
 
 struct SignalData {
   volatile sig_atomic_t owned = 0;  // the terminal is ours and must be put back
@@ -92,6 +97,12 @@ void install(size_t slot, int number, Handler handler) {
   sigemptyset(&action.sa_mask);
   g_signals.numbers[slot] = number;
   sigaction(number, &action, &g_signals.previous[slot]);
+}
+
+// Whether the terminal takes bytes within the time (poll is async-signal-safe).
+bool terminal_takes_output(int timeout_ms) {
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&output, 1, timeout_ms) > 0;
 }
 
 bool open_pipe() {
@@ -170,6 +181,8 @@ void drain_signal_pipe() {
 void restore_terminal_now() {
   if (g_signals.owned == 0) return;
   g_signals.owned = 0;
+  // A terminal that takes nothing (its reader stuck) must not hold the end up.
+  if (!terminal_takes_output(kRestoreWaitMs)) tcflush(STDOUT_FILENO, TCOFLUSH);
   const char* at = g_signals.restore;
   ssize_t left = g_signals.restore_length;
   while (left > 0) {

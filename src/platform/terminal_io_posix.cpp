@@ -8,9 +8,13 @@
 
 #include <cerrno>
 
+#include "platform/signals.h"
 #include "platform/signals_posix.h"
 
 namespace {
+
+// How often a write that must wait for a full terminal looks for a signal.
+constexpr int kFullTerminalLookMs = 50;
 
 termios g_saved{};  // written before any handler that reads it is installed
 
@@ -48,12 +52,14 @@ void restore_terminal_mode() {
 
 void write_terminal_bytes(std::string_view bytes) {
   size_t done = 0;
-  while (done < bytes.size()) {
+  // A terminal that takes nothing does not hold a terminating signal up: a write
+  // it interrupts ends the bytes, and the next key wait ends the program.
+  while (done < bytes.size() && terminating_signal() == 0) {
     ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
       pollfd output{STDOUT_FILENO, POLLOUT, 0};
-      poll(&output, 1, -1);
+      poll(&output, 1, kFullTerminalLookMs);
       continue;
     }
     if (written <= 0) return;  // the terminal is gone; the next key wait finds out

@@ -7,6 +7,7 @@
 
 #include "format/number_template.h"
 #include "grid/cell_transform.h"
+#include "platform/signals.h"
 #include "source_map/decode.h"
 #include "ui/preview.h"
 
@@ -17,6 +18,9 @@ constexpr size_t kLabelTextSize = 32;
 constexpr size_t kTrailingNameSize = 11;
 constexpr int kLabelColour = 15;
 constexpr int kTrailingColour = 5;
+// Trailing records between two looks at the signals: the rest of a file may be
+// long, and a signal ends the pass at once.
+constexpr int64_t kSignalLookRecords = 4096;
 
 constexpr std::string_view kLabelHeading = "0, DCW Gazetter labels";
 constexpr std::string_view kLabelTemplate = "###.####_,####.####_,####_,&";
@@ -117,7 +121,8 @@ void extract_trailing(const GridCell& cell, SourceMapReader& reader, TextSink& s
   int64_t read_offset = next_offset(reader);
   Record record;
   std::string line;
-  while (!at_end(reader)) {
+  for (int64_t records = 0; !at_end(reader); ++records) {
+    if (records % kSignalLookRecords == 0) throw_if_signalled();
     read_at(reader, read_offset, kRecordSize, record.data());
     read_offset += kRecordSize;
     const DegreePoint place = place_of(record);

@@ -52,17 +52,20 @@ void take_replies(TerminalState& state) {
 }
 
 // Waits up to the time-out for the answers to the start-up questions; keys typed
-// meanwhile stay in the decoder's queue.
+// meanwhile stay in the decoder's queue. A terminating signal or Ctrl+C ends the
+// wait, and the first key wait ends the program.
 void await_answers(TerminalState& state) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryTimeOutMs);
   while (!state.capabilities.attributes_seen) {
+    if (state.decoder.interrupt || terminating_signal() != 0) return;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
-    TerminalWait wait = wait_terminal_input(static_cast<int>(left.count()), false);
+    TerminalWait wait = wait_terminal_input(static_cast<int>(left.count()), true);
     if (wait.interrupted) continue;
-    if (!wait.input) return;
-    read_input(state);
+    if (wait.signalled) drain_signal_pipe();
+    if (!wait.input && !wait.signalled) return;
+    if (wait.input) read_input(state);
     take_replies(state);
   }
 }
