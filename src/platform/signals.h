@@ -1,7 +1,9 @@
 #pragma once
 // Signals while the terminal is ours. SIGINT, SIGTERM and SIGHUP are remembered
 // and turned into Interrupted at the next key wait, or by a long pass that looks
-// at them (throw_if_signalled); SIGWINCH asks for a full redraw; a crash signal
+// at them (throw_if_signalled); SIGWINCH asks for a full redraw; a stop from job
+// control (SIGTSTP) puts the terminal back and stops the program, and when it is
+// continued (SIGCONT) the terminal is taken up and drawn anew; a crash signal
 // puts the terminal back and then takes its default action. Every caught signal
 // also wakes the key wait (wait_terminal_input of terminal_io.h). One form per
 // operating system (signals_posix.cpp).
@@ -31,6 +33,12 @@ inline void throw_if_signalled() {
 }
 // True once after every SIGWINCH.
 bool take_resize();
+// Stops the program as a stop from job control does (Ctrl+Z); returns once it is
+// continued. Does nothing where the program cannot be stopped.
+void stop_program();
+// True once after the program was continued from a stop: the terminal must be
+// put in our mode again and the screen drawn anew.
+bool take_continued();
 // Empties the wake-up pipe.
 void drain_signal_pipe();
 // Puts the terminal back (bytes, then the saved mode) with async-signal-safe

@@ -51,6 +51,7 @@ void restore_terminal_mode() {
 }
 
 void write_terminal_bytes(std::string_view bytes) {
+  begin_terminal_write();
   size_t done = 0;
   // A terminal that takes nothing does not hold a terminating signal up: a write
   // it interrupts ends the bytes, and the next key wait ends the program.
@@ -62,9 +63,10 @@ void write_terminal_bytes(std::string_view bytes) {
       poll(&output, 1, kFullTerminalLookMs);
       continue;
     }
-    if (written <= 0) return;  // the terminal is gone; the next key wait finds out
+    if (written <= 0) break;  // the terminal is gone; the next key wait finds out
     done += static_cast<size_t>(written);
   }
+  end_terminal_write();
 }
 
 long read_terminal_bytes(char* bytes, size_t size) {

@@ -1,8 +1,9 @@
 // The built program in a real terminal, interrupted: Ctrl+C, SIGHUP, SIGTERM and
 // the terminal closed at a cell's key wait, SIGTERM in the middle of a long pass
-// and on a terminal that takes no output, answers of a terminal typed during a
-// run, a terminal resized under a screen, and standard input or output alone not
-// a terminal. After each the shell's terminal is as it was.
+// and on a terminal that takes no output, a stop from job control and the
+// continue, answers of a terminal typed during a run, a terminal resized under
+// a screen, and standard input or output alone not a terminal. After each the
+// shell's terminal is as it was.
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -337,6 +338,86 @@ TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
     pane.send({"C-c"});
     ASSERT_TRUE(tmux_pane::wait_for_status(scratch.path)) << "the program did not end";
     EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=130");
+  }
+}
+
+// The program started from an interactive shell with job control, as a user
+// starts it.
+std::string interactive_shell() {
+  return "env PS1='$ ' bash --norc --noprofile -i";
+}
+
+std::string started_from_the_shell() {
+  return std::string("sh -c 'echo $$ > pid; exec \"") + DCW_BINARY + "\"'";
+}
+
+bool contains_row_with(const std::vector<std::string>& rows, const std::string& text) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [&](const std::string& row) { return row.find(text) != std::string::npos; });
+}
+
+// Stopped by Ctrl+Z or by a stop signal, the program hands the terminal back to
+// the shell (its main screen with the prompt); continued with fg, it shows the
+// screen exactly as before and answers keys.
+TEST(RobustTerminal, StoppedAndContinuedTheScreenComesBack) {
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  struct StopCase {
+    const char* name;
+    bool by_ctrl_z;
+    bool at_cell;
+  };
+  for (const StopCase& stop_case : {StopCase{"Ctrl+Z at the feature screen", true, false},
+                                    StopCase{"SIGTSTP at a cell's preview", false, true},
+                                    StopCase{"Ctrl+Z at a cell's preview", true, true}}) {
+    SCOPED_TRACE(stop_case.name);
+    ScratchFolder scratch;
+    program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", road_tile_bytes());
+    TmuxPane pane(scratch.path, interactive_shell());
+    ASSERT_TRUE(pane.wait_for_row(1, "$"));
+    pane.send({started_from_the_shell(), "Enter"});
+    if (stop_case.at_cell) {
+      reach_cell(pane, "aa");
+    } else {
+      reach_feature_screen(pane);
+    }
+    const std::vector<std::string> before = pane.settled_capture();
+
+    if (stop_case.by_ctrl_z) {
+      pane.send({"C-z"});
+    } else {
+      const pid_t pid = tmux_pane::program_pid(scratch.path);
+      ASSERT_GT(pid, 0);
+      kill(pid, SIGTSTP);
+    }
+    std::vector<std::string> stopped;
+    ASSERT_TRUE(wait_until([&] {
+      stopped = pane.capture();
+      return contains_row_with(stopped, "Stopped");
+    })) << "the shell did not see the program stop";
+    EXPECT_FALSE(pane.alternate_screen_on());
+    EXPECT_TRUE(contains_row_with(stopped, "$ sh -c")) << "the shell's own screen is back";
+    EXPECT_FALSE(contains_row_with(stopped, "Select   Feature"));
+    EXPECT_FALSE(contains_row_with(stopped, "File:"));
+
+    pane.send({"fg", "Enter"});
+    std::vector<std::string> after;
+    EXPECT_TRUE(wait_until([&] {
+      after = pane.capture();
+      return after == before;
+    }));
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(pane.alternate_screen_on());
+
+    // A key is answered at once, in raw mode: no Enter needed, nothing echoed.
+    if (stop_case.at_cell) {
+      pane.send({"Space"});
+      EXPECT_TRUE(wait_for_row_start(pane, 43, "File:DEFGHba.dmf "));
+    } else {
+      pane.send({"Down", "S"});
+      EXPECT_TRUE(pane.wait_for_row(9, "{N}        PP       Populated places"));
+    }
+    pane.send({"C-c"});
+    EXPECT_TRUE(wait_until([&] { return !pane.alternate_screen_on(); }));
   }
 }
 

@@ -35,6 +35,9 @@ void feed_ground(KeyDecoder& decoder, uint8_t byte) {
     case 3:
       decoder.interrupt = true;
       return;
+    case 26:
+      decoder.stop = true;
+      return;
     case 10:
       push_key(decoder, "\r");
       return;

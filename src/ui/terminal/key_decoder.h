@@ -47,6 +47,7 @@ struct KeyDecoder {
   std::vector<TerminalReply> replies;  // decoded replies, oldest first
   AwaitedReplies awaited;              // set by the one who asks
   bool interrupt = false;              // Ctrl+C was typed
+  bool stop = false;                   // Ctrl+Z was typed
 };
 
 void key_decoder_feed(KeyDecoder& decoder, uint8_t byte);

@@ -112,6 +112,15 @@ void check_interrupt(const TerminalState& state) {
   if (int number = terminating_signal(); number != 0) throw Interrupted{number};
 }
 
+// Continued after a stop: raw mode and the alternate screen again, and
+// everything drawn anew.
+void take_up_again(TerminalState& state) {
+  enter_raw_mode();
+  write_terminal_bytes(kEnterScreen);
+  state.size = read_window_size();
+  state.redraw = true;
+}
+
 // Waits for input or a signal; false when a signal woke us.
 bool wait_for_input(TerminalState& state) {
   int timeout = key_decoder_pending(state.decoder) ? kEscapeTimeOutMs : -1;
@@ -155,6 +164,7 @@ bool terminal_open(Terminal& terminal) {
 void terminal_present(Terminal& terminal, const Console& console) {
   TerminalState* state = terminal.state;
   if (state == nullptr) return;
+  if (take_continued()) take_up_again(*state);
   if (take_resize()) {
     state->size = read_window_size();
     state->redraw = true;
@@ -176,6 +186,11 @@ std::string terminal_read_key(Terminal& terminal, const Console& console) {
   if (state == nullptr) throw NoKeyAvailable();
   for (;;) {
     check_interrupt(*state);
+    if (state->decoder.stop) {  // Ctrl+Z: the terminal's own, and back drawn anew
+      state->decoder.stop = false;
+      stop_program();
+      terminal_present(terminal, console);
+    }
     take_replies(*state);
     if (!state->decoder.keys.empty()) {
       std::string key = std::move(state->decoder.keys.front());

@@ -210,8 +210,18 @@ TEST(KeyDecoder, CtrlCIsTheInterruptNotAKey) {
   KeyDecoder decoder;
   key_decoder_feed_bytes(decoder, "x\x03");
   EXPECT_TRUE(decoder.interrupt);
+  EXPECT_FALSE(decoder.stop);
   EXPECT_EQ(std::vector<std::string>(decoder.keys.begin(), decoder.keys.end()),
             (std::vector<std::string>{"x"}));
+}
+
+TEST(KeyDecoder, CtrlZIsTheStopNotAKey) {
+  KeyDecoder decoder;
+  key_decoder_feed_bytes(decoder, "x\x1ay");
+  EXPECT_TRUE(decoder.stop);
+  EXPECT_FALSE(decoder.interrupt);
+  EXPECT_EQ(std::vector<std::string>(decoder.keys.begin(), decoder.keys.end()),
+            (std::vector<std::string>{"x", "y"}));
 }
 
 TEST(KeyDecoder, RandomBytesNeverBreakIt) {
