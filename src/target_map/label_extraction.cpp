@@ -18,8 +18,8 @@ constexpr size_t kLabelTextSize = 32;
 constexpr size_t kTrailingNameSize = 11;
 constexpr int kLabelColour = 15;
 constexpr int kTrailingColour = 5;
-// Trailing records between two looks at the signals: the rest of a file may be
-// long, and a signal ends the pass at once.
+// Label and trailing records between two looks at the signals: there may be
+// many of them, and a signal ends the pass at once.
 constexpr int64_t kSignalLookRecords = 4096;
 
 constexpr std::string_view kLabelHeading = "0, DCW Gazetter labels";
@@ -106,6 +106,7 @@ int16_t extract_labels(const GridCell& cell, SourceMapReader& reader, TextSink& 
   scan.read_offset = next_offset(reader);
   Record record;
   while (scan.records_read != scan.wanted) {
+    if (scan.records_read % kSignalLookRecords == 0) throw_if_signalled();
     if (scan.read_offset >= reader.file_size) pass_zero_labels(scan);
     read_at(reader, scan.read_offset, kRecordSize, record.data());
     scan.read_offset += kRecordSize;
