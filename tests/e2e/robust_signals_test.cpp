@@ -165,8 +165,8 @@ program_fixture::Tile zigzag_tile(int points) {
 // lines go, for a tile of any size: the small tile's file up to its first two
 // zigzag lines, then those two lines again and again.
 std::string zigzag_point_lines(size_t length) {
-  const whole_run::WholeRun small = whole_run::convert_whole_tile(
-      program_fixture::tile_bytes(zigzag_tile(4)), 3);
+  const whole_run::WholeRun small =
+      whole_run::convert_whole_tile(program_fixture::tile_bytes(zigzag_tile(4)), 3);
   const std::string& file = small.files.at("DEFGHaa.dmf");
   const size_t end_marker = file.find("   0,  -1\r\n");
   const size_t pair_start = file.rfind("\r\n", file.rfind("\r\n", end_marker - 3) - 1) + 2;

@@ -146,8 +146,8 @@ bool terminal_open(Terminal& terminal) {
     return false;
   }
   state->size = read_window_size();
-  state->decoder.awaited = AwaitedReplies{
-      .device_attributes = true, .kitty_graphics = true, .cell_size = true};
+  state->decoder.awaited =
+      AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
   std::string hello(kEnterScreen);
   hello += kitty_query();
   hello += kAskCellSize;
@@ -186,7 +186,7 @@ std::string terminal_read_key(Terminal& terminal, const Console& console) {
   if (state == nullptr) throw NoKeyAvailable();
   for (;;) {
     check_interrupt(*state);
-    if (state->decoder.stop) {  // Ctrl+Z: the terminal's own, and back drawn anew
+    if (state->decoder.stop) {  // Ctrl+Z: stopped, and once continued drawn anew
       state->decoder.stop = false;
       stop_program();
       terminal_present(terminal, console);

@@ -147,8 +147,8 @@ TEST(KeyDecoder, EveryKnownSequence) {
 // position, the text area's size) and whatever comes after is swallowed.
 TEST(KeyDecoder, RepliesGoApartFromKeysWhileAsked) {
   KeyDecoder decoder;
-  decoder.awaited = AwaitedReplies{
-      .device_attributes = true, .kitty_graphics = true, .cell_size = true};
+  decoder.awaited =
+      AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
   key_decoder_feed_bytes(decoder,
                          "a\x1b_Gi=31;OK\x1b\\b\x1b[12;40R\x1b[8;24;80t\x1b[6;16;8t\x1b[?62;4;22c"
                          "c\x1b_Gi=1;OK\x1b\\\x1b[6;20;10t\x1b[?62;4c");
@@ -169,9 +169,10 @@ TEST(KeyDecoder, RepliesGoApartFromKeysWhileAsked) {
 // question still waits for the others.
 TEST(KeyDecoder, EachAnswerTakenOnce) {
   KeyDecoder decoder;
-  decoder.awaited = AwaitedReplies{
-      .device_attributes = true, .kitty_graphics = true, .cell_size = true};
-  key_decoder_feed_bytes(decoder, "\x1b_Gi=31;OK\x1b\\\x1b_Gi=31;EBAD\x1b\\\x1b[6;16;8t\x1b[6;99;99t");
+  decoder.awaited =
+      AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
+  key_decoder_feed_bytes(decoder,
+                         "\x1b_Gi=31;OK\x1b\\\x1b_Gi=31;EBAD\x1b\\\x1b[6;16;8t\x1b[6;99;99t");
   ASSERT_EQ(decoder.replies.size(), 2u);
   EXPECT_EQ(decoder.replies[0].text, "i=31;OK");
   EXPECT_EQ(decoder.replies[1].numbers, (std::vector<int>{6, 16, 8}));

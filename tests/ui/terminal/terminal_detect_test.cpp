@@ -9,8 +9,8 @@ namespace {
 TerminalCapabilities from_replies(std::string_view bytes, bool asked = true) {
   KeyDecoder decoder;
   if (asked) {
-    decoder.awaited = AwaitedReplies{
-        .device_attributes = true, .kitty_graphics = true, .cell_size = true};
+    decoder.awaited =
+        AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
   }
   key_decoder_feed_bytes(decoder, bytes);
   TerminalCapabilities capabilities;
