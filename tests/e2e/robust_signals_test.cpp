@@ -196,8 +196,9 @@ TEST(RobustTerminal, SignalInALongPassEndsItAtOnce) {
   pane.send({"Space"});
   const fs::path cell_file = scratch.path / "DEFGHaa.dmf";
   ASSERT_TRUE(wait_until([&] {
-    std::error_code ignored;
-    return fs::file_size(cell_file, ignored) >= kTextFileBufferSize - 64;
+    std::error_code missing;
+    const auto size = fs::file_size(cell_file, missing);
+    return !missing && size >= kTextFileBufferSize - 64;
   }));
   kill(pid, SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
