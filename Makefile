@@ -2,23 +2,31 @@
 #   make run    build, then start the converter on the bundled demo tiles
 #   make test   build (normal and sanitizer builds), then run every test
 #   make bench  build, then run the benchmark
+#   make package          build the Debian package (Release build, build/package)
+#   make test-package     build it, then check what it holds and that it installs
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/asan
 DEMO := build/demo
+PACKAGE := build/package
 
-.PHONY: all configure build build-asan run test test-release test-asan bench clean
+.PHONY: all configure build build-asan run test test-release test-asan bench clean package test-package
 
 all: build
 
+# The project's own builds treat warnings as errors; a build folder made before
+# that option existed is configured anew once.
+WERROR := -DDCW_WERROR=ON
+configured = test -f $(1)/build.ninja && grep -q '^DCW_WERROR:BOOL=ON' $(1)/CMakeCache.txt
+
 configure:
-	@test -f $(RELEASE)/build.ninja || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(call configured,$(RELEASE)) || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
 build: configure
 	cmake --build $(RELEASE) -j $(JOBS)
 
 build-asan:
-	@test -f $(SANITIZE)/build.ninja || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDCW_SANITIZE=ON -DDCW_BENCH=OFF
+	@$(call configured,$(SANITIZE)) || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDCW_SANITIZE=ON -DDCW_BENCH=OFF $(WERROR)
 	cmake --build $(SANITIZE) -j $(JOBS)
 
 # Builds only the program and the demo tile generator, so the first start is quick.
@@ -42,12 +50,21 @@ bench: build
 clean:
 	rm -rf build
 
+# The package is made from a Release build of its own: the program, stripped, its
+# manual page and the guide (see the install rules of CMakeLists.txt).
+package:
+	@$(call configured,$(PACKAGE)) || cmake -S . -B $(PACKAGE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDCW_TESTS=OFF -DDCW_BENCH=OFF $(WERROR)
+	cmake --build $(PACKAGE) -j $(JOBS) --target package
+
+test-package: package
+	tools/check_package.sh $(PACKAGE)
+
 FUZZ_SECONDS ?= 120
 .PHONY: fuzz
 # Coverage-guided fuzzing of the conversion for a bounded time; findings land in
 # fuzz/regressions/, which the test suite replays.
 fuzz:
-	@test -f build/fuzz/build.ninja || CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDCW_FUZZ=ON -DDCW_TESTS=OFF -DDCW_BENCH=OFF
+	@$(call configured,build/fuzz) || CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDCW_FUZZ=ON -DDCW_TESTS=OFF -DDCW_BENCH=OFF $(WERROR)
 	cmake --build build/fuzz --target fuzz_conversion -j $(JOBS)
 	mkdir -p build/fuzz/corpus
 	build/fuzz/fuzz_conversion -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=20 -artifact_prefix=fuzz/regressions/ build/fuzz/corpus fuzz/corpus

@@ -16,21 +16,35 @@
 //   */every_cell    both for every cell of the large tile's grid in turn, as a
 //                   conversion of the tile makes them: the per-cell scan of the
 //                   tile, its ratios taken over all cells;
+//   whole_tile_terminal  the whole large tile with every key typed ahead, through
+//                   the real terminal front end on a pseudo-terminal (that
+//                   answers as a kitty graphics terminal, or as one without
+//                   images), in the processor time of the whole process, beside
+//                   the same run headless: cpu_ratio = terminal / headless,
+//                   best_cpu_ratio = the fastest of each;
 //   present_*       one finished cell (the densest) turned into what the terminal
-//                   front end sends for it, per frame.
+//                   front end sends for it, per frame (kitty: in place of the
+//                   picture of the cell before), and the kitty frames through
+//                   the terminal front end into a pseudo-terminal;
+//   overview/large  the overview picture of the large tile (every point record
+//                   drawn, its grid and names, the PNG file written), wall time
+//                   and the growth of private memory.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "bench_fixture.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
 #include "grid/cell_transform.h"
+#include "overview/tile_overview.h"
 #include "platform/folder_listing.h"
 #include "platform/text_file.h"
 #include "source_map/decode.h"
@@ -40,7 +54,9 @@
 #include "ui/preview.h"
 #include "ui/terminal/char_render.h"
 #include "ui/terminal/kitty.h"
+#include "ui/terminal/pseudo_terminal.h"
 #include "ui/terminal/sixel.h"
+#include "ui/terminal/terminal.h"
 #include "ui/terminal/terminal_screen.h"
 
 namespace {
@@ -60,6 +76,29 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double process_cpu_seconds() {
+  timespec time{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+int64_t tile_cell_count(const std::string& file_name) {
+  SourceMapReader reader = open_source_map(file_name);
+  return static_cast<int64_t>(
+      grid_cells(read_header(reader), base_name_of(entry_text_for(file_name))).size());
+}
+
+// Converts every cell of the tile on the console, which has a key for each.
+void convert_tile(Console& console, const std::string& file_name) {
+  SourceMapReader reader = open_source_map(file_name);
+  const SourceMapHeader header = read_header(reader);
+  const std::string entry = entry_text_for(file_name);
+  PolylineState polyline_state;
+  CalendarClock clock{true, "12-23-2026", "09:53:07"};
+  convert_cells(console, reader, header, ConversionSettings{bench_colours(), kBenchRadius},
+                base_name_of(entry), entry, polyline_state, clock);
+}
+
 void whole_tile(benchmark::State& state, const std::string& file_name) {
   const int64_t memory_before = peak_memory_kb();
   const int64_t private_before = private_memory_kb();
@@ -67,18 +106,11 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
   start_watch(watch);
   int64_t cells = 0;
   for (auto _ : state) {
-    SourceMapReader reader = open_source_map(file_name);
-    const SourceMapHeader header = read_header(reader);
-    const std::string entry = entry_text_for(file_name);
-    const std::string base_name = base_name_of(entry);
-    cells = static_cast<int64_t>(grid_cells(header, base_name).size());
+    cells = tile_cell_count(file_name);
     Console console = make_console();
     console.record_snapshots = false;
     push_keys(console, std::string(static_cast<size_t>(cells), ' '));
-    PolylineState polyline_state;
-    CalendarClock clock{true, "12-23-2026", "09:53:07"};
-    convert_cells(console, reader, header, ConversionSettings{bench_colours(), kBenchRadius},
-                  base_name, entry, polyline_state, clock);
+    convert_tile(console, file_name);
   }
   const int64_t private_peak = stop_watch(watch);
   const int64_t memory_after = peak_memory_kb();
@@ -90,6 +122,70 @@ void whole_tile(benchmark::State& state, const std::string& file_name) {
   // counted in the peak but shared, and released when the tile is closed.
   state.counters["private_kB_growth"] = static_cast<double>(private_peak - private_before);
   state.counters["tile_kB"] = static_cast<double>(std::filesystem::file_size(file_name) / 1024);
+}
+
+// The processor time of the whole tile, headless with its keys in the console's
+// queue.
+double headless_tile_cpu(const std::string& file_name, int64_t cells) {
+  Console console = make_console();
+  console.record_snapshots = false;
+  push_keys(console, std::string(static_cast<size_t>(cells), ' '));
+  const double start = process_cpu_seconds();
+  convert_tile(console, file_name);
+  return process_cpu_seconds() - start;
+}
+
+// The start-up answers of the terminal on the other side of the pseudo-terminal:
+// a kitty graphics terminal with cells of 8 by 16 pixels, or one without images.
+std::string terminal_answers(bool kitty) {
+  return std::string(kitty ? "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t" : "") + "\x1b[?62;22c";
+}
+
+struct TerminalTileRun {
+  double cpu = 0;
+  size_t bytes_written = 0;  // by the program to the terminal
+};
+
+// The same through the terminal front end on a pseudo-terminal of 80 by 44
+// cells, every key typed ahead into the terminal before the first cell.
+TerminalTileRun terminal_tile_cpu(const std::string& file_name, int64_t cells, bool kitty) {
+  pseudo_terminal::PseudoTerminal pty(44, 80, {{"\x1b[c", terminal_answers(kitty)}});
+  if (!pty.ok()) throw std::runtime_error("no pseudo-terminal");
+  Terminal terminal;
+  if (!terminal_open(terminal)) throw std::runtime_error("the pseudo-terminal is no terminal");
+  pty.type_ahead(std::string(static_cast<size_t>(cells), ' '));
+  const size_t opened = pty.output().size();
+  Console console = make_console();
+  console.record_snapshots = false;
+  console.front_end = &terminal;
+  const double start = process_cpu_seconds();
+  convert_tile(console, file_name);
+  const double cpu = process_cpu_seconds() - start;
+  terminal_close(terminal);
+  return {cpu, pty.settled_output().size() - opened};
+}
+
+void whole_tile_terminal(benchmark::State& state, bool kitty) {
+  const std::string& file_name = bench_tiles().large_name;
+  const int64_t cells = tile_cell_count(file_name);
+  double headless = 0, terminal = 0, fastest_headless = 1e300, fastest_terminal = 1e300;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const double headless_cpu = headless_tile_cpu(file_name, cells);
+    const TerminalTileRun run = terminal_tile_cpu(file_name, cells, kitty);
+    headless += headless_cpu;
+    terminal += run.cpu;
+    fastest_headless = std::min(fastest_headless, headless_cpu);
+    fastest_terminal = std::min(fastest_terminal, run.cpu);
+    bytes = run.bytes_written;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["headless_cpu_ms"] = headless / iterations * 1000.0;
+  state.counters["terminal_cpu_ms"] = terminal / iterations * 1000.0;
+  state.counters["cpu_ratio"] = terminal / headless;
+  state.counters["best_cpu_ratio"] = fastest_terminal / fastest_headless;
+  state.counters["bytes_written"] = static_cast<double>(bytes);
 }
 
 // The bare loop over the large tile's point records for one cell: how many lie in
@@ -262,11 +358,31 @@ void present_sixel(benchmark::State& state) {
 void present_kitty(benchmark::State& state) {
   const Console& console = densest_finished_console();
   size_t bytes = 0;
+  uint32_t shown_image = 1;
   for (auto _ : state) {
-    bytes = encode_kitty(console.pixels, kCanvasWidth, kCanvasHeight, 1).size();
+    bytes = kitty_replace_picture(console.pixels, kCanvasWidth, kCanvasHeight, shown_image).size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+
+// The kitty frames of the densest cell through the terminal front end on a
+// pseudo-terminal that answers as a kitty graphics terminal: the cell and a copy
+// that differs in one pixel in turn, so that every frame is a new picture; the
+// time until the last byte is written to the terminal.
+void present_kitty_terminal(benchmark::State& state) {
+  pseudo_terminal::PseudoTerminal pty(44, 80, {{"\x1b[c", terminal_answers(true)}});
+  Terminal terminal;
+  if (!pty.ok() || !terminal_open(terminal)) throw std::runtime_error("no pseudo-terminal");
+  Console cells[2] = {densest_finished_console(), densest_finished_console()};
+  cells[1].pixels[0] ^= 15u;
+  terminal_present(terminal, cells[1]);
+  const size_t before = pty.settled_output().size();
+  int64_t frames = 0;
+  for (auto _ : state) terminal_present(terminal, cells[frames++ % 2]);
+  const size_t bytes = pty.settled_output().size() - before;
+  terminal_close(terminal);
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
 
 // The character rendering, sent whole to a terminal of the canvas's size.
@@ -284,6 +400,31 @@ void present_characters(benchmark::State& state) {
   state.counters["bytes_per_frame"] = static_cast<double>(bytes);
 }
 
+void overview_large(benchmark::State& state) {
+  const int64_t private_before = private_memory_kb();
+  PrivateMemoryWatch watch;
+  start_watch(watch);
+  for (auto _ : state) {
+    write_tile_overview("large.png", bench_tiles().large_name, bench_colours(), kBenchRadius,
+                        large_base_name());
+  }
+  state.counters["private_kB_growth"] = static_cast<double>(stop_watch(watch) - private_before);
+  state.counters["png_kB"] = static_cast<double>(std::filesystem::file_size("large.png") / 1024);
+}
+
+// The character rendering scaled down to a terminal of 80x24, sent whole.
+void present_scaled_characters(benchmark::State& state) {
+  const Console& console = densest_finished_console();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const ScreenGrid grid = render_canvas_for_window(console, 24, kScreenColumns);
+    ShownScreen shown;
+    bytes = render_grid_ansi(grid, choose_grid_window(grid, 24, kScreenColumns), shown).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+
 // Registered in this order on purpose: the whole-tile runs come first, so that
 // their peak memory readings are not raised by the large tile's mapping that the
 // bare loop and the cell benchmarks keep.
@@ -296,6 +437,18 @@ void register_benchmarks() {
   benchmark::RegisterBenchmark("whole_tile/large", whole_tile, tiles.large_name)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
+      ->UseRealTime();
+  for (const bool kitty : {true, false}) {
+    benchmark::RegisterBenchmark(
+        kitty ? "whole_tile_terminal/large/kitty" : "whole_tile_terminal/large/characters",
+        whole_tile_terminal, kitty)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
+  }
+  benchmark::RegisterBenchmark("overview/large", overview_large)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3)
       ->UseRealTime();
   benchmark::RegisterBenchmark("bare_decode/every_cell", bare_every_cell)
       ->Unit(benchmark::kMillisecond)
@@ -315,7 +468,12 @@ void register_benchmarks() {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("present_kitty/densest", present_kitty)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("present_kitty_terminal/densest", present_kitty_terminal)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("present_characters/densest", present_characters)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("present_characters_80x24/densest", present_scaled_characters)
       ->Unit(benchmark::kMicrosecond);
 }
 

@@ -5,6 +5,10 @@
 
 void front_end_present(ConsoleFrontEnd&, const Console&) {}
 
+bool front_end_key_waiting(ConsoleFrontEnd&) {
+  return false;
+}
+
 std::string front_end_read_key(ConsoleFrontEnd&, const Console&) {
   throw NoKeyAvailable();
 }

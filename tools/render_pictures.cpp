@@ -3,9 +3,12 @@
 //   feature_screen.png, radius_prompt.png, picker.png, header_summary.png
 //     text screens drawn with the console's 8x8 font in the PC colours;
 //   preview_cell.png  the graphics screen of one cell at its status line;
-//   log_listing.png   the graphics screen with the processing log listed.
-// Every picture is scaled 2x. Usage: render_pictures OUTPUT_FOLDER
-#include <png.h>
+//   log_listing.png   the graphics screen with the processing log listed;
+//   terminal_characters_80x24.png  that cell's character rendering in a terminal
+//     of 80x24 without images: cells of 8x16 pixels, characters in the 8x8 font
+//     drawn twice as tall, braille dots of 2x2 pixels;
+//   overview.png      the overview picture of N45W125.MAP at radius 30.
+// Every picture but the overview is scaled 2x. Usage: render_pictures OUTPUT_FOLDER
 #include <unistd.h>
 
 #include <array>
@@ -20,20 +23,19 @@
 #include "demo/demo_tiles.h"
 #include "driver/run_program.h"
 #include "grid/grid_planner.h"
+#include "overview/png_picture.h"
+#include "overview/tile_overview.h"
 #include "source_map/source_map_header.h"
 #include "ui/console/console.h"
 #include "ui/console/font.h"
+#include "ui/feature_screen.h"
+#include "ui/terminal/char_render.h"
 #include "ui/terminal/terminal_colours.h"
+#include "ui/terminal/terminal_cp437.h"
 
 namespace {
 
 constexpr int kScale = 2;
-
-// A picture in colour numbers 0..15, row-major.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-};
 
 Picture scaled(const Picture& picture) {
   Picture out{picture.width * kScale, picture.height * kScale, {}};
@@ -47,41 +49,8 @@ Picture scaled(const Picture& picture) {
   return out;
 }
 
-// Writes a 4-bit palette PNG; no time stamp, so the same picture gives the same file.
 void write_png(const std::filesystem::path& path, const Picture& picture) {
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot create " + path.string());
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    throw std::runtime_error("cannot write " + path.string());
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-               static_cast<png_uint_32>(picture.height), 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::array<png_color, 16> palette{};
-  for (size_t i = 0; i < palette.size(); ++i) {
-    const Rgb colour = colour_rgb(static_cast<uint8_t>(i));
-    palette[i] = {colour.red, colour.green, colour.blue};
-  }
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_set_compression_level(png, 9);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>((picture.width + 1) / 2));
-  for (int y = 0; y < picture.height; ++y) {
-    std::fill(row.begin(), row.end(), png_byte{0});
-    for (int x = 0; x < picture.width; ++x) {
-      const uint8_t colour = picture.pixels[static_cast<size_t>(y * picture.width + x)] & 15u;
-      row[static_cast<size_t>(x / 2)] |= static_cast<png_byte>(x % 2 == 0 ? colour << 4 : colour);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path.string());
+  write_png_picture(path.string(), picture);
 }
 
 // A text screen as the PC shows it: every byte its glyph in its colour on black,
@@ -105,6 +74,68 @@ Picture text_picture(const ScreenSnapshot& snapshot) {
           const bool lit = (bits & (0x80u >> x)) != 0;
           picture.pixels[static_cast<size_t>((row * 8 + y) * picture.width + column * 8 + x)] =
               lit ? colour : uint8_t{0};
+        }
+      }
+    }
+  }
+  return picture;
+}
+
+constexpr int kTerminalCellHeight = 16;
+constexpr uint32_t kBrailleFirst = 0x2800;
+
+// The code page 437 byte of every code point the terminal is sent for text.
+std::array<uint32_t, 256> cp437_code_points() {
+  std::array<uint32_t, 256> points{};
+  for (int byte = 0; byte < 256; ++byte)
+    points[static_cast<size_t>(byte)] = cp437_code_point(static_cast<uint8_t>(byte));
+  return points;
+}
+
+uint8_t cp437_byte(uint32_t code_point) {
+  static const std::array<uint32_t, 256> points = cp437_code_points();
+  for (size_t byte = 0; byte < points.size(); ++byte) {
+    if (points[byte] == code_point) return static_cast<uint8_t>(byte);
+  }
+  throw std::runtime_error("a code point outside code page 437 in the character rendering");
+}
+
+// The lit pixels of one terminal cell, 8 wide and 16 high: a braille pattern's
+// dots (dots 1, 2, 3, 7 down the left, 4, 5, 6, 8 down the right) or a
+// character's glyph with every row twice.
+std::array<uint8_t, kTerminalCellHeight> terminal_cell_rows(uint32_t code_point) {
+  std::array<uint8_t, kTerminalCellHeight> rows{};
+  if (code_point >= kBrailleFirst && code_point <= kBrailleFirst + 0xFF) {
+    static constexpr std::array<uint8_t, 8> kDotBits = {0x01, 0x02, 0x04, 0x40,
+                                                        0x08, 0x10, 0x20, 0x80};
+    const uint32_t dots = code_point - kBrailleFirst;
+    for (size_t dot_row = 0; dot_row < 4; ++dot_row) {
+      uint8_t bits = 0;
+      if (dots & kDotBits[dot_row]) bits |= 0x60;
+      if (dots & kDotBits[4 + dot_row]) bits |= 0x06;
+      rows[4 * dot_row + 1] = rows[4 * dot_row + 2] = bits;
+    }
+    return rows;
+  }
+  const auto& glyph = font_glyphs()[cp437_byte(code_point)];
+  for (size_t y = 0; y < rows.size(); ++y) rows[y] = glyph[y / 2];
+  return rows;
+}
+
+// A grid of terminal cells as a terminal with cells of 8x16 pixels shows it.
+Picture terminal_picture(const ScreenGrid& grid) {
+  Picture picture{kScreenColumns * 8, grid.rows * kTerminalCellHeight, {}};
+  picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const ScreenCell& cell = grid.cells[static_cast<size_t>(row * kScreenColumns + column)];
+      const auto rows = terminal_cell_rows(cell.code_point);
+      for (int y = 0; y < kTerminalCellHeight; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          const bool lit = (rows[static_cast<size_t>(y)] & (0x80u >> x)) != 0;
+          picture.pixels[static_cast<size_t>((row * kTerminalCellHeight + y) * picture.width +
+                                             column * 8 + x)] =
+              lit ? cell.foreground : cell.background;
         }
       }
     }
@@ -177,6 +208,8 @@ void render_conversion(const std::filesystem::path& out) {
   write_png(out / "header_summary.png",
             scaled(text_picture(last_showing(console, "Total numer of points in map"))));
   write_png(out / "preview_cell.png", scaled(canvas_picture(console)));
+  write_png(out / "terminal_characters_80x24.png",
+            scaled(terminal_picture(render_canvas_for_window(console, 24, kScreenColumns))));
 }
 
 // The processing log of N05E035.MAP at radius 50, listed after its last cell.
@@ -188,6 +221,13 @@ void render_log_listing(const std::filesystem::path& out) {
             std::string(static_cast<size_t>(cells_before("N05E035.MAP", 50.0f, rows + 1, 1)), ' '));
   run_until_keys_run_out(console);
   write_png(out / "log_listing.png", scaled(canvas_picture(console)));
+}
+
+// The overview of the tile of the preview picture, in the colours that run
+// converts with: the feature screen's own, contour lines selected as well.
+void render_overview(const std::filesystem::path& out) {
+  write_tile_overview((out / "overview.png").string(), "N45W125.MAP", default_colour_table(), 30.0f,
+                      "W125");
 }
 
 struct ScratchFolder {
@@ -220,6 +260,7 @@ int main(int argc, char** argv) {
     for (const DemoTileSpec& layout : demo_tile_specs()) write_demo_tile(layout, layout.file_name);
     render_conversion(out);
     render_log_listing(out);
+    render_overview(out);
     std::printf("pictures written to %s\n", out.string().c_str());
     return 0;
   } catch (const std::exception& error) {

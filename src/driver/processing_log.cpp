@@ -32,6 +32,7 @@ void open_processing_log(ProcessingLog& log, const std::string& base_name,
   write_piece(log.sink, now.time);
   end_line(log.sink);
   write_line(log.sink, kColumnHeading);
+  flush_text_file(log.file);
 }
 
 void log_cell(ProcessingLog& log, const std::string& target_file_name, int32_t point_total,
@@ -42,6 +43,7 @@ void log_cell(ProcessingLog& log, const std::string& target_file_name, int32_t p
   std::string line;
   append_template(line, kCellTemplate, items);
   write_line(log.sink, line);
+  flush_text_file(log.file);
 }
 
 void close_processing_log(ProcessingLog& log) {

@@ -21,6 +21,10 @@ struct ProcessingLog {
   ProcessingLog& operator=(const ProcessingLog&) = delete;
 };
 
+// The head lines and every cell line reach the file system as they are written
+// (one write each), so that a run that ends early, by a run-time error, by a
+// disk that fills up with later target map files, or killed, leaves them on disk.
+
 // Creates the log in the current folder and writes its two head lines.
 void open_processing_log(ProcessingLog& log, const std::string& base_name,
                          const std::string& entry_text, const CalendarClock& clock);

@@ -19,8 +19,14 @@ std::string host_path(std::string_view dos_path) {
   return path;
 }
 
-std::string map_file_path(std::string_view map_folder, std::string_view file_name) {
+std::string map_folder_part(std::string_view map_folder) {
   std::string path = host_path(map_folder);
+  path.resize(path.rfind('/') + 1);  // npos + 1: nothing left
+  return path;
+}
+
+std::string map_file_path(std::string_view map_folder, std::string_view file_name) {
+  std::string path = map_folder_part(map_folder);
   path.append(file_name);
   return path;
 }

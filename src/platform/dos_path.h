@@ -7,7 +7,14 @@
 
 std::string host_path(std::string_view dos_path);
 
-// The path of a listed file: the map folder text turned into a path of this
-// machine, followed directly by the real file name as the listing holds it (the
-// file name itself is never rewritten, so the file opened is the file listed).
+// The folder that a map folder text names, as a path of this machine: the text up
+// to and including its last separator, empty for the current folder. What follows
+// that separator is a name prefix of the listing ("tiles/dcw002" lists the names
+// of "tiles/" that begin with "dcw002").
+std::string map_folder_part(std::string_view map_folder);
+
+// The path of a listed file: the folder that the map folder text names, followed
+// directly by the real file name as the listing holds it (the file name itself is
+// never rewritten, and a name prefix is not part of the path, so the file opened
+// is the file listed).
 std::string map_file_path(std::string_view map_folder, std::string_view file_name);

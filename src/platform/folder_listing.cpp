@@ -87,10 +87,9 @@ struct ListingPattern {
 // The pattern is the map folder text followed by "*.map"; since "*.map" holds no
 // separator, its folder part and prefix come from the map folder text alone.
 ListingPattern pattern_of(const std::string& map_folder) {
-  const std::string folder_text = host_path(map_folder);
-  const std::size_t slash = folder_text.rfind('/');
-  if (slash == std::string::npos) return ListingPattern{".", folder_text};
-  return ListingPattern{folder_text.substr(0, slash + 1), folder_text.substr(slash + 1)};
+  const std::string folder = map_folder_part(map_folder);
+  std::string prefix = host_path(map_folder).substr(folder.size());
+  return ListingPattern{folder.empty() ? std::string(".") : folder, std::move(prefix)};
 }
 
 // Whether the name begins as the prefix says: its characters in any letter case,

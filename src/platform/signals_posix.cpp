@@ -16,6 +16,7 @@
 
 #include "platform/signals_posix.h"
 #include "platform/terminal_io.h"
+#include "platform/terminal_io_posix.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void install_stop_handlers() {
 
 // Whether the terminal takes bytes within the time (poll is async-signal-safe).
 bool terminal_takes_output(int timeout_ms) {
-  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  pollfd output{terminal_output_descriptor(), POLLOUT, 0};
   return poll(&output, 1, timeout_ms) > 0;
 }
 
@@ -277,11 +278,11 @@ void restore_terminal_now() {
   if (g_signals.owned == 0) return;
   g_signals.owned = 0;
   // A terminal that takes nothing (its reader stuck) must not hold the end up.
-  if (!terminal_takes_output(kRestoreWaitMs)) tcflush(STDOUT_FILENO, TCOFLUSH);
+  if (!terminal_takes_output(kRestoreWaitMs)) tcflush(terminal_output_descriptor(), TCOFLUSH);
   const char* at = g_signals.restore;
   ssize_t left = g_signals.restore_length;
   while (left > 0) {
-    ssize_t written = write(STDOUT_FILENO, at, static_cast<size_t>(left));
+    ssize_t written = write(terminal_output_descriptor(), at, static_cast<size_t>(left));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
     at += written;

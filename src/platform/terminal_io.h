@@ -4,7 +4,15 @@
 #include <cstddef>
 #include <string_view>
 
-// True when standard input and standard output are both terminals.
+// The program's terminal is standard input and output, unless a terminal device
+// is named here before the terminal is opened: fd is then both (the pseudo-
+// terminal through which the benchmark and the tests drive the terminal front
+// end); a negative fd names standard input and output again. The operations below
+// and the other forms of the platform that reach the terminal use the one named.
+void use_terminal_device(int fd);
+
+// True when the terminal's input and output (standard input and output, or the
+// device named) are both terminals.
 bool terminal_io_is_terminal();
 // Remembers the terminal's mode, for restore_terminal_mode. False when it cannot
 // be read.

@@ -10,6 +10,7 @@
 
 #include "platform/signals.h"
 #include "platform/signals_posix.h"
+#include "platform/terminal_io_posix.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int kFullTerminalLookMs = 50;
 
 termios g_saved{};  // written before any handler that reads it is installed
+int g_input = STDIN_FILENO;
+int g_output = STDOUT_FILENO;
 
 termios raw_mode(const termios& cooked) {
   termios raw = cooked;
@@ -33,21 +36,30 @@ termios raw_mode(const termios& cooked) {
 
 }  // namespace
 
+void use_terminal_device(int fd) {
+  g_input = fd < 0 ? STDIN_FILENO : fd;
+  g_output = fd < 0 ? STDOUT_FILENO : fd;
+}
+
+int terminal_output_descriptor() {
+  return g_output;
+}
+
 bool terminal_io_is_terminal() {
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  return isatty(g_input) && isatty(g_output);
 }
 
 bool save_terminal_mode() {
-  return tcgetattr(STDIN_FILENO, &g_saved) == 0;
+  return tcgetattr(g_input, &g_saved) == 0;
 }
 
 bool enter_raw_mode() {
   termios raw = raw_mode(g_saved);
-  return tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+  return tcsetattr(g_input, TCSANOW, &raw) == 0;
 }
 
 void restore_terminal_mode() {
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+  tcsetattr(g_input, TCSANOW, &g_saved);
 }
 
 void write_terminal_bytes(std::string_view bytes) {
@@ -56,10 +68,10 @@ void write_terminal_bytes(std::string_view bytes) {
   // A terminal that takes nothing does not hold a terminating signal up: a write
   // it interrupts ends the bytes, and the next key wait ends the program.
   while (done < bytes.size() && terminating_signal() == 0) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    ssize_t written = write(g_output, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
-      pollfd output{STDOUT_FILENO, POLLOUT, 0};
+      pollfd output{g_output, POLLOUT, 0};
       poll(&output, 1, kFullTerminalLookMs);
       continue;
     }
@@ -70,7 +82,7 @@ void write_terminal_bytes(std::string_view bytes) {
 }
 
 long read_terminal_bytes(char* bytes, size_t size) {
-  ssize_t count = read(STDIN_FILENO, bytes, size);
+  ssize_t count = read(g_input, bytes, size);
   if (count > 0) return static_cast<long>(count);
   if (count == 0 || (errno != EINTR && errno != EAGAIN)) return -1;
   return 0;
@@ -78,7 +90,7 @@ long read_terminal_bytes(char* bytes, size_t size) {
 
 TerminalWait wait_terminal_input(int timeout_ms, bool with_signals) {
   int wake_pipe = with_signals ? signal_wake_pipe() : -1;
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe, POLLIN, 0}};
+  pollfd fds[2] = {{g_input, POLLIN, 0}, {wake_pipe, POLLIN, 0}};
   int ready = poll(fds, wake_pipe >= 0 ? 2 : 1, timeout_ms);
   TerminalWait wait;
   if (ready < 0) {

@@ -7,5 +7,5 @@ struct WindowSize {
   int pixel_width = 0, pixel_height = 0;  // 0 when unknown
 };
 
-// The window of standard output; zeros where it cannot be told.
+// The window of the terminal (terminal_io.h); zeros where it cannot be told.
 WindowSize read_window_size();

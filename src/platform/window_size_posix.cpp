@@ -1,13 +1,14 @@
-// The window size of standard output, from the terminal driver.
+// The window size of the terminal, from the terminal driver.
 #include "platform/window_size.h"
 
 #include <sys/ioctl.h>
-#include <unistd.h>
+
+#include "platform/terminal_io_posix.h"
 
 WindowSize read_window_size() {
   WindowSize size;
   winsize window{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0) {
+  if (ioctl(terminal_output_descriptor(), TIOCGWINSZ, &window) == 0) {
     size.rows = window.ws_row;
     size.columns = window.ws_col;
     size.pixel_width = window.ws_xpixel;

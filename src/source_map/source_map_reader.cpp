@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/fatal_error.h"
+#include "source_map/mapped_read_guard.h"
 
 namespace {
 
@@ -23,13 +24,16 @@ constexpr int64_t kWindowSize = 256 * 1024;
 constexpr int64_t kMappedWindowSize = int64_t{256} * 1024 * 1024;
 
 void unmap_window(SourceMapReader& reader) {
-  if (reader.mapping != nullptr)
+  if (reader.mapping != nullptr) {
+    unguard_mapping(reader.mapping);
     ::munmap(reader.mapping, static_cast<size_t>(reader.mapping_length));
+  }
   reader.mapping = nullptr;
   reader.mapping_length = 0;
 }
 
-// Maps the window starting at the page that holds offset. False when the system
+// Maps the window starting at the page that holds offset, guarded against the
+// file shrinking under it (source_map/mapped_read_guard.h). False when the system
 // refuses, and the buffer serves from then on.
 bool map_window(SourceMapReader& reader, int64_t offset) {
   unmap_window(reader);
@@ -40,6 +44,10 @@ bool map_window(SourceMapReader& reader, int64_t offset) {
   void* mapped = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, reader.fd,
                         static_cast<off_t>(start));
   if (mapped == MAP_FAILED) return false;
+  if (!guard_mapping(mapped, length, reader.fd, start)) {
+    ::munmap(mapped, static_cast<size_t>(length));
+    return false;
+  }
   reader.mapping = mapped;
   reader.mapping_length = length;
   reader.window = static_cast<const uint8_t*>(mapped);
@@ -127,6 +135,17 @@ int32_t copy_from_file(SourceMapReader& reader, int64_t offset, int32_t n, uint8
   return copied;
 }
 
+// The file is opened without waiting (a FIFO opened for reading would wait for a
+// writer, with no key read meanwhile). Only a regular file is kept open, its size
+// taken, and its reads then wait as usual.
+bool take_regular_file(int fd, int64_t& size) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  size = static_cast<int64_t>(status.st_size);
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 SourceMapReader::SourceMapReader(SourceMapReader&& other) noexcept {
@@ -149,19 +168,16 @@ SourceMapReader open_source_map(const std::string& path) {
   SourceMapReader reader;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ENOENT) return reader;  // vanished since the listing: reads as empty
-    raise_fatal(kPathFileAccessError);
-  }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (fd < 0) raise_fatal(errno == ENOENT ? kFileNotFound : kPathFileAccessError);
+  int64_t size = 0;
+  if (!take_regular_file(fd, size)) {
     ::close(fd);
     raise_fatal(kPathFileAccessError);
   }
   reader.fd = fd;
-  reader.file_size = static_cast<int64_t>(status.st_size);
+  reader.file_size = size;
   reader.size_at_open = reader.file_size;
   if (!map_window(reader, 0)) use_buffer(reader);
   return reader;
@@ -186,13 +202,16 @@ void prepare_source_map_pass(SourceMapReader& reader) {
     forget_buffer(reader);
     return;
   }
-  if (size == reader.file_size) return;
-  const bool grew = size > reader.file_size;
+  if (mapped_read_failed(reader.mapping)) raise_fatal(kDeviceIoError);
+  const bool shrank_under_a_pass = take_mapping_patched(reader.mapping);
+  if (size == reader.file_size && !shrank_under_a_pass) return;
+  const bool grew = size > reader.file_size && !shrank_under_a_pass;
   reader.file_size = size;
   if (!grew || !map_window(reader, reader.buffer_start)) use_buffer(reader);
 }
 
 void read_at_beyond_window(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t* buffer) {
+  if (mapped_read_failed(reader.mapping)) raise_fatal(kDeviceIoError);
   const int32_t wanted = std::max<int32_t>(n, 0);
   const int32_t copied = copy_from_file(reader, offset, wanted, buffer);
   if (copied < wanted) std::memset(buffer + copied, 0, static_cast<std::size_t>(wanted - copied));

@@ -1,18 +1,20 @@
 #pragma once
-// The source map reader: the open source map file (read-only, never created; a
-// file that does not exist reads as empty), its read position and its end state.
-// Reads are served from a window of the file of bounded size: a read-only mapping
-// of the file where the system allows it (no copy, and the bytes stay at hand from
-// one pass to the next), else a read-ahead buffer filled by reads of the file.
+// The source map reader: the open source map file (read-only, never created, a
+// regular file only), its read position and its end state. Reads are served from a
+// window of the file of bounded size: a read-only mapping of the file where the
+// system allows it (no copy, and the bytes stay at hand from one pass to the next),
+// else a read-ahead buffer filled by reads of the file. A file that shrinks while
+// a pass reads it through the mapping reads as zeros past its new end
+// (source_map/mapped_read_guard.h).
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 struct SourceMapReader {
-  int fd = -1;  // -1 for a file that does not exist: reads as empty
-  int64_t file_size = 0;     // as the last pass found it
-  int64_t size_at_open = 0;  // as it was when the header was read
+  int fd = -1;                  // -1 for a reader without a file: reads as empty
+  int64_t file_size = 0;        // as the last pass found it
+  int64_t size_at_open = 0;     // as it was when the header was read
   std::vector<uint8_t> buffer;  // read-ahead buffer, when the file is not mapped
   void* mapping = nullptr;      // mapped part of the file, or none
   int64_t mapping_length = 0;
@@ -32,19 +34,23 @@ struct SourceMapReader {
 };
 
 // Opens the file under its full name, a path of this machine (see map_file_path
-// in platform/dos_path.h). Access refused, a folder, or any other open failure
-// than a missing file is "Path/File access error".
+// in platform/dos_path.h), without waiting. A name that does not exist is "File
+// not found"; access refused, a folder, a FIFO, a device or any other file that is
+// not a regular file, and any other open failure, is "Path/File access error".
 SourceMapReader open_source_map(const std::string& path);
 void close_source_map(SourceMapReader& reader);
 
 // Called before each pass, so that every pass reads the file as it is then: its
 // size is taken again; a mapped file that grew is mapped again to take in its new
-// bytes, and one that shrank is read through the buffer from then on, so that no
-// byte beyond its new end is touched; a buffer read before is emptied.
+// bytes, and one that shrank, now or under an earlier pass, is read through the
+// buffer from then on; a buffer read before is emptied. A mapped read that failed
+// on a page the file holds is "Device I/O error".
 void prepare_source_map_pass(SourceMapReader& reader);
 
 // read_at for a read that the buffer window does not hold whole: refills the
-// window from the file as needed. A failing read of the file is "Device I/O error".
+// window from the file as needed. A failing read of the file, or an earlier one of
+// the mapping, is "Device I/O error"; the last read of every trailing pass comes
+// here, so a cell whose passes met a failing read is never finished.
 void read_at_beyond_window(SourceMapReader& reader, int64_t offset, int32_t n, uint8_t* buffer);
 
 // Reads n bytes at offset into buffer; what the file does not supply is zeros.

@@ -14,6 +14,7 @@ constexpr int kStatusRow = 43;
 constexpr int kLabelLength = 12;
 constexpr int kLabelWidth = kLabelLength * 8;  // pixels of the label text block
 constexpr int kLabelHeight = 8;
+constexpr int kLabelTextColour = 15;  // the text font's colour
 
 std::string label_characters(std::string_view text) {
   std::string characters(text.substr(0, kLabelLength));
@@ -61,10 +62,12 @@ void preview_line_to(Console& console, ScreenPoint point, int colour) {
 
 void preview_label_text(Console& console, ScreenPoint point, std::string_view text) {
   const int y = std::clamp<int>(point.y, 5, 345);
-  const PixelBlock label = compose_label_block(console, label_characters(text));
+  const std::string characters = label_characters(text);
+  const PixelBlock label = compose_label_block(console, characters);
   // Right of the dot, or left of it near the right edge; vertically centred.
   const int x = point.x < 544 ? point.x + 1 : point.x - 97;
   canvas_put_block(console, label, x, y - 4, PutMode::exclusive_or);
+  canvas_note_text(console, x, y - 4, kLabelTextColour, characters);
 }
 
 void preview_status_line(Console& console, const std::string& target_file_name, float top_latitude,

@@ -43,6 +43,26 @@ TEST(ProcessingLog, WholeLogOfTwoCells) {
   }
 }
 
+// The head lines and each cell line are in the file as soon as they are written,
+// before the log is closed: a run killed or ended by a full disk keeps them.
+TEST(ProcessingLog, EachLineIsInTheFileWhenItIsWritten) {
+  const ScratchFolder folder;
+  ProcessingLog log;
+  open_processing_log(log, "DEFGH", "ABCDEFGH.MAP", pinned_clock());
+  std::vector<std::string> lines = {
+      "Processing log for ABCDEFGH.MAP           12-23-2026    09:53:07",
+      "File         pts    labs  lat        long"};
+  EXPECT_EQ(read_file_bytes("DEFGH.log"), crlf_lines(lines));
+  log_cell(log, "DEFGHaa.dmf", 12, 3, 36.25f, 80.5f);
+  lines.push_back("DEFGHaa.dmf    12     3  36.250    80.500");
+  EXPECT_EQ(read_file_bytes("DEFGH.log"), crlf_lines(lines));
+  log_cell(log, "DEFGHab.dmf", 0, 0, 36.25f, 79.5f);
+  lines.push_back("DEFGHab.dmf     0     0  36.250    79.500");
+  EXPECT_EQ(read_file_bytes("DEFGH.log"), crlf_lines(lines));
+  close_processing_log(log);
+  EXPECT_EQ(read_file_bytes("DEFGH.log"), crlf_lines(lines));
+}
+
 TEST(ProcessingLog, LinesAsTheListingReadsThem) {
   struct Case {
     std::string bytes;

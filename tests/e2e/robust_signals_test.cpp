@@ -311,8 +311,8 @@ TEST(RobustTerminal, ResizedTerminalRedrawsTheWholeScreen) {
     const char* hint;
   };
   for (const ResizeCase& resize_case :
-       {ResizeCase{"the feature screen", false, "Enlarge the window to 80x25 to see the w"},
-        ResizeCase{"a cell's preview", true, "Enlarge the window to 80x44 to see the w"}}) {
+       {ResizeCase{"the feature screen", false, "Enlarge the window to 80x12 to see the w"},
+        ResizeCase{"a cell's preview", true, "Enlarge the window to 80x36 to see the w"}}) {
     SCOPED_TRACE(resize_case.name);
     ScratchFolder scratch;
     program_fixture::write_file(scratch.path / "ABCDEFGH.MAP", road_tile_bytes());

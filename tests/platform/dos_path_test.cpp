@@ -37,4 +37,18 @@ TEST(MapFilePath, FolderConvertedFileNameKeptAsListed) {
   EXPECT_EQ(map_file_path("maps/", "a\\b.map"), "maps/a\\b.map");
 }
 
+// A name prefix typed after the folder lists the names that begin with it; the
+// file opened is the listed name in that folder, the prefix left out.
+TEST(MapFilePath, NamePrefixIsNotPartOfThePath) {
+  const PathCase cases[] = {
+      {"tiles/dcw002", "tiles/"}, {"c:tiles\\dcw", "tiles/"}, {"dcw002", ""}, {"c:n4", ""},
+      {"a/b/n?5", "a/b/"},        {"/tiles/*", "/tiles/"},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(map_folder_part(c.dos_path), c.host) << "map folder: " << c.dos_path;
+    EXPECT_EQ(map_file_path(c.dos_path, "DCW00200.MAP"), std::string(c.host) + "DCW00200.MAP")
+        << "map folder: " << c.dos_path;
+  }
+}
+
 }  // namespace

@@ -131,7 +131,7 @@ TEST(FileFaults, NamesThatCannotBeCreatedOrWritten) {
       {"the log's name is a folder", Obstacle::folder, kLogName, kPathFileAccessError, 0, 14},
       {"the second target map goes to a full disk", Obstacle::full_disk, "DEFGHba.dmf", kDiskFull,
        1, 40},
-      {"the log goes to a full disk", Obstacle::full_disk, kLogName, kDiskFull, 3, 40},
+      {"the log goes to a full disk", Obstacle::full_disk, kLogName, kDiskFull, 0, 14},
   };
   for (const FileFault& fault : faults) check_file_fault(fault);
 }

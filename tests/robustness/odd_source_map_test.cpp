@@ -1,24 +1,16 @@
-// Source map files that are not what their header says: a file that vanished
-// after the listing, a header cut short, counts that claim more records than
-// the file holds. What the file lacks reads as zeros, so each run must leave the
-// same files as a twin that physically holds those zeros.
+// Source map files that are not what their header says: a header cut short,
+// counts that claim more records than the file holds. What the file lacks reads
+// as zeros, so each run must leave the same files as a twin that physically
+// holds those zeros.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "driver/per_file_run.h"
 #include "robustness/whole_run.h"
-#include "ui/feature_screen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using program_fixture::crlf_lines;
-using program_fixture::KeyScript;
-using program_fixture::padded;
-using program_fixture::ScratchFolder;
 using whole_run::convert_whole_tile;
 using whole_run::WholeRun;
 
@@ -92,70 +84,6 @@ TEST(OddSourceMaps, WhatTheFileLacksReadsAsZeros) {
       EXPECT_EQ(run.snapshots[wait].lines, twin.snapshots[wait].lines) << "key wait " << wait;
     }
   }
-}
-
-// The listing has seen the file, then it is gone: the run reads it as an empty
-// file, that is a header of zeros, whose north-west corner is the North Pole.
-TEST(OddSourceMaps, SourceMapThatVanishesAfterTheListing) {
-  struct Outcome {
-    std::vector<ScreenSnapshot> snapshots;
-    std::map<std::string, std::string> files;
-  };
-  Outcome outcomes[2];
-  for (const bool vanishes : {true, false}) {
-    ScratchFolder scratch;
-    program_fixture::write_file(
-        "ABCDEFGH.MAP",
-        vanishes ? program_fixture::tile_bytes(program_fixture::road_and_town_tile()) : "");
-    Console console = make_console();
-    KeyScript keys{console};
-    keys.type("\r");
-    PickerState picker;
-    const PickedEntry entry = pick_source_map(console, picker, "c:");
-    ASSERT_EQ(entry.entry_text, "ABCDEFGH.MAP");
-    if (vanishes) fs::remove("ABCDEFGH.MAP");
-    keys.type(" ").type("   ").type(" ");
-    const ConversionSettings settings{default_colour_table(), 50.0f};
-    PolylineState polyline_state;
-    convert_source_map(console, "c:", entry, settings, polyline_state, whole_run::kClock);
-    EXPECT_TRUE(console.keys.empty());
-    outcomes[vanishes ? 0 : 1] = {console.snapshots, whole_run::written_files()};
-  }
-  const Outcome& vanished = outcomes[0];
-  EXPECT_EQ(vanished.files, outcomes[1].files);
-  ASSERT_EQ(vanished.snapshots.size(), outcomes[1].snapshots.size());
-  for (size_t wait = 0; wait < vanished.snapshots.size(); ++wait) {
-    EXPECT_EQ(vanished.snapshots[wait].lines, outcomes[1].snapshots[wait].lines) << wait;
-  }
-
-  const std::vector<std::string> summary = {
-      "",
-      "Map type " + std::string(4, '\0'),
-      "Map version " + std::string(4, '\0'),
-      "File name " + std::string(32, '\0'),
-      "Map name " + std::string(32, '\0'),
-      "Map maker " + std::string(8, '\0'),
-      "Total numer of points in map  0 ",
-      "Number of labels with map  0 ",
-      "NW corner  90 N  180 W",
-      "SE corner  90 N  180 W",
-      "Map center  90 N  180 W ",
-      "Hit any key to continue",
-  };
-  const ScreenSnapshot& shown = vanished.snapshots.at(1);
-  for (int row = 1; row <= 25; ++row) {
-    const std::string text = row <= 12 ? summary[static_cast<size_t>(row - 1)] : "";
-    EXPECT_EQ(shown.lines[static_cast<size_t>(row - 1)], padded(text, 80)) << "row " << row;
-  }
-  EXPECT_EQ(vanished.files.at("DEFGHaa.dmf"),
-            crlf_lines({" 90.0000,", " 180.0000,", "  840.00,", "  89.1667,", " 141.7990,",
-                        "   50.00,", "0,Reservd", "*DEFGHaa.", "   0,  -1"}));
-  EXPECT_EQ(vanished.files.at("DEFGH.log"),
-            crlf_lines({"Processing log for ABCDEFGH.MAP           12-23-2026    09:53:07",
-                        "File         pts    labs  lat        long",
-                        "DEFGHaa.dmf     0     0  90.000   180.000",
-                        "DEFGHba.dmf     0     0  88.333   180.000",
-                        "DEFGHca.dmf     0     0  86.667   180.000"}));
 }
 
 }  // namespace

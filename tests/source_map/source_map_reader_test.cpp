@@ -1,5 +1,8 @@
 #include "source_map/source_map_reader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -146,23 +149,31 @@ TEST_P(ReadAt, EachPassReadsTheFileAsItIsThen) {
   EXPECT_FALSE(read_once(reader, 390, 10).end);
 }
 
-TEST(OpenSourceMap, MissingFileReadsAsAllZeros) {
+TEST(OpenSourceMap, MissingFileIsFileNotFoundAndNeverCreated) {
   TempFolder folder;
-  SourceMapReader reader = open_source_map(folder.file("gone.map"));
-  const ReadResult header = read_once(reader, 0, 256);
-  EXPECT_EQ(header.bytes, std::vector<uint8_t>(256, 0));
-  EXPECT_EQ(header.next, 0);
-  EXPECT_TRUE(header.end);
-  EXPECT_FALSE(std::filesystem::exists(folder.file("gone.map")));  // never created
+  EXPECT_EQ(fatal_message_of([&] { open_source_map(folder.file("gone.map")); }), kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("gone.map")));
+  std::filesystem::create_symlink(folder.file("nowhere"), folder.file("dangling.map"));
+  EXPECT_EQ(fatal_message_of([&] { open_source_map(folder.file("dangling.map")); }), kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere")));
 }
 
-TEST(OpenSourceMap, FolderIsPathFileAccessError) {
+// Only a regular file is read, and opening never waits: a FIFO without a writer
+// is refused at once (the alarm ends the test should the open wait).
+TEST(OpenSourceMap, WhatIsNotARegularFileIsPathFileAccessError) {
   TempFolder folder;
   std::filesystem::create_directory(folder.file("sub.map"));
-  EXPECT_EQ(fatal_message_of([&] { open_source_map(folder.file("sub.map")); }),
-            kPathFileAccessError);
-  EXPECT_EQ(fatal_message_of([&] { open_source_map(folder.write("f", "x") + "/x.map"); }),
-            kPathFileAccessError);
+  ASSERT_EQ(::mkfifo(folder.file("fifo.map").c_str(), 0644), 0);
+  const std::string not_regular[] = {folder.file("sub.map"), folder.write("f", "x") + "/x.map",
+                                     folder.file("fifo.map"), "/dev/null"};
+  for (const std::string& path : not_regular) {
+    ::alarm(10);
+    EXPECT_EQ(fatal_message_of([&] { open_source_map(path); }), kPathFileAccessError) << path;
+    ::alarm(0);
+  }
+  std::filesystem::create_symlink(folder.write("real.map", "DCW"), folder.file("link.map"));
+  SourceMapReader through_link = open_source_map(folder.file("link.map"));
+  EXPECT_EQ(read_once(through_link, 0, 3).bytes, std::vector<uint8_t>({'D', 'C', 'W'}));
 }
 
 TEST(OpenSourceMap, CloseAndMoveKeepTheReaderSound) {

@@ -130,3 +130,7 @@ void canvas_put_block(Console& console, const PixelBlock& block, int x, int y, P
 uint8_t canvas_pixel(const Console& console, int x, int y) {
   return on_canvas(x, y) ? console.pixels[pixel_index(x, y)] : uint8_t{0};
 }
+
+void canvas_note_text(Console& console, int x, int y, int colour, std::string_view text) {
+  console.canvas_texts.push_back(CanvasText{x, y, colour_number(colour), std::string(text)});
+}

@@ -42,6 +42,17 @@ void draw_cell_pixels(Console& console, int row, int column) {
   }
 }
 
+// Texts whose middle lies in the scrolling area move up with it; those whose
+// middle leaves the top are gone.
+void scroll_canvas_texts(Console& console, int area_rows) {
+  std::vector<CanvasText> kept;
+  for (CanvasText& text : console.canvas_texts) {
+    if (text.y + kCellPixels / 2 < area_rows * kCellPixels) text.y -= kCellPixels;
+    if (text.y + kCellPixels / 2 >= 0) kept.push_back(std::move(text));
+  }
+  console.canvas_texts = std::move(kept);
+}
+
 // Moves the scrolling area (every row but the last) up by one row; its bottom
 // row becomes blank. In graphics mode the pixels of those rows move with it.
 void scroll_area(Console& console) {
@@ -55,6 +66,7 @@ void scroll_area(Console& console) {
   const int row_pixels = kCellPixels * kCanvasWidth;
   std::move(pixels + row_pixels, pixels + area_rows * row_pixels, pixels);
   std::fill(pixels + (area_rows - 1) * row_pixels, pixels + area_rows * row_pixels, uint8_t{0});
+  scroll_canvas_texts(console, area_rows);
 }
 
 void put_character(Console& console, uint8_t byte) {
@@ -90,6 +102,7 @@ Console make_console() {
 void console_clear(Console& console) {
   std::fill(console.cells.begin(), console.cells.end(), blank_cell(console));
   std::fill(console.pixels.begin(), console.pixels.end(), uint8_t{0});
+  console.canvas_texts.clear();
   console.cursor_row = 1;
   console.cursor_column = 1;
 }
@@ -143,8 +156,11 @@ void console_write_line(Console& console, std::string_view text) {
   console_line_break(console);
 }
 
-// Keys typed ahead come first; a front end is shown up to date before it is
-// waited on. A headless console records what the user would see at each wait.
+// Keys typed ahead come first. A front end is shown up to date before a wait
+// that blocks, and only then: a wait that finds a key typed ahead, in the queue
+// or in the front end, shows nothing, so the screen the user sees is the one of
+// the first wait without a key typed ahead. A headless console records what the
+// user would see at each wait.
 std::string poll_key(Console& console) {
   if (console.front_end != nullptr) {
     if (!console.keys.empty()) {
@@ -152,7 +168,7 @@ std::string poll_key(Console& console) {
       console.keys.pop_front();
       return key;
     }
-    front_end_present(*console.front_end, console);
+    if (!front_end_key_waiting(*console.front_end)) front_end_present(*console.front_end, console);
     return front_end_read_key(*console.front_end, console);
   }
   if (console.record_snapshots) console.snapshots.push_back(take_snapshot(console));

@@ -37,6 +37,14 @@ struct ScreenSnapshot {
 
 struct ConsoleFrontEnd;  // what shows the console to the user (front_end.h)
 
+// Text put on the canvas off the text cells (a label's name): the top left pixel
+// of its first character, its colour and its characters, 8 pixels apart.
+struct CanvasText {
+  int x = 0, y = 0;
+  uint8_t colour = 15;
+  std::string text;
+};
+
 struct Console {
   ScreenMode mode = ScreenMode::text;
   int rows = 25;                     // text rows: 25 or 43 (43 in graphics mode)
@@ -47,6 +55,7 @@ struct Console {
   uint8_t colour = 7;                // current foreground colour (text mode)
   std::vector<uint8_t> pixels;       // 640 x 350 colour numbers (graphics mode)
   int pen_x = 0, pen_y = 0;          // pen position of the canvas
+  std::vector<CanvasText> canvas_texts;  // in the order drawn; emptied with the canvas
   std::deque<std::string> keys;      // typed-ahead keys: one or two characters each
   bool record_snapshots = true;      // headless: snapshot the screen at every key wait
   std::vector<ScreenSnapshot> snapshots;

@@ -1,6 +1,7 @@
 // Character rendering of the canvas.
 #include "ui/terminal/char_render.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -72,10 +73,11 @@ int single_colour(const Block& block) {
   return found;
 }
 
-// The non-black colour with the most pixels (the lowest number on a tie).
-uint8_t dominant_colour(const Block& block) {
-  std::array<int, 16> counts{};
-  for (uint8_t colour : block.colours) ++counts[colour];
+using ColourCounts = std::array<int, 16>;  // pixels of each colour number
+
+// The non-black colour with the most pixels (the lowest number on a tie), 0 when
+// none is counted.
+uint8_t most_counted_colour(const ColourCounts& counts) {
   uint8_t best = 0;
   int best_count = 0;
   for (uint8_t colour = 1; colour < 16; ++colour) {
@@ -87,16 +89,23 @@ uint8_t dominant_colour(const Block& block) {
   return best;
 }
 
-// Braille dots 1, 2, 3, 7 are the left column top to bottom, 4, 5, 6, 8 the
-// right one; each dot stands for 4x2 pixels.
+uint8_t dominant_colour(const Block& block) {
+  ColourCounts counts{};
+  for (uint8_t colour : block.colours) ++counts[colour];
+  return most_counted_colour(counts);
+}
+
+// The bits of braille dots 1, 2, 3, 7 (the left column top to bottom), then 4, 5,
+// 6, 8 (the right one).
+constexpr std::array<uint8_t, 8> kBrailleDotBits = {0x01, 0x02, 0x04, 0x40, 0x08, 0x10, 0x20, 0x80};
+
+// Each dot stands for 4x2 pixels.
 uint32_t braille_pattern(uint64_t lit) {
-  static constexpr std::array<uint8_t, 8> kDotBits = {0x01, 0x02, 0x04, 0x40,
-                                                      0x08, 0x10, 0x20, 0x80};
   uint32_t dots = 0;
   for (int pair = 0; pair < 4; ++pair) {
     uint64_t rows = (lit >> (16 * pair)) & 0xFFFFu;
-    if (rows & 0xF0F0u) dots |= kDotBits[static_cast<size_t>(pair)];
-    if (rows & 0x0F0Fu) dots |= kDotBits[static_cast<size_t>(4 + pair)];
+    if (rows & 0xF0F0u) dots |= kBrailleDotBits[static_cast<size_t>(pair)];
+    if (rows & 0x0F0Fu) dots |= kBrailleDotBits[static_cast<size_t>(4 + pair)];
   }
   return kBrailleBlank + dots;
 }
@@ -120,18 +129,217 @@ ScreenCell canvas_block_cell(const Console& console, int row, int column) {
   return ScreenCell{braille_pattern(block.lit), dominant_colour(block), 0};
 }
 
-ScreenGrid render_canvas_characters(const Console& console) {
+namespace {
+
+constexpr int kStatusRow = kGraphicsTextRows;      // the canvas's last text row
+constexpr int kSliverTop = kGraphicsTextRows * 8;  // pixel rows below the text rows
+
+ScreenCell& cell_at(ScreenGrid& grid, int row, int column) {
+  return grid.cells[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)];
+}
+
+const ScreenCell& cell_at(const ScreenGrid& grid, int row, int column) {
+  return grid.cells[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)];
+}
+
+bool is_braille(const ScreenCell& cell) {
+  return cell.code_point >= kBrailleBlank && cell.code_point <= kBrailleBlank + 0xFFu;
+}
+
+bool is_blank(const ScreenCell& cell) {
+  return cell.code_point == ' ' && cell.background == 0;
+}
+
+// A cell that shows a character of the screen's text.
+bool shows_text(const ScreenCell& cell) {
+  return !is_braille(cell) && !is_blank(cell);
+}
+
+ScreenGrid empty_grid(const Console& console, int rows) {
   ScreenGrid grid;
-  grid.rows = kCanvasBlockRows;
-  grid.cells.resize(static_cast<size_t>(kCanvasBlockRows * kScreenColumns));
-  for (int row = 1; row <= kCanvasBlockRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      grid.cells[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)] =
-          canvas_block_cell(console, row, column);
-    }
-  }
+  grid.rows = rows;
+  grid.cells.resize(static_cast<size_t>(rows * kScreenColumns));
   grid.cursor_row = console.cursor_row;
   grid.cursor_column = console.cursor_column;
   grid.cursor_visible = false;
   return grid;
+}
+
+// Every block as its cell, before the canvas's texts are put over it.
+ScreenGrid block_grid(const Console& console) {
+  ScreenGrid grid = empty_grid(console, kCanvasBlockRows);
+  for (int row = 1; row <= kCanvasBlockRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      cell_at(grid, row, column) = canvas_block_cell(console, row, column);
+    }
+  }
+  return grid;
+}
+
+// How the canvas's pixel rows lie on the grid's rows. Whole: row r holds pixel
+// rows 8(r - 1) .. 8r - 1. Scaled: the text rows text_row .. 43 are taken out of
+// the picture and shown whole on the last grid rows; the picture's other pixel
+// rows, in order, are split evenly over the braille rows above them, four dot
+// rows a cell.
+struct RowMap {
+  bool scaled = false;
+  int text_row = kStatusRow;  // first of the text rows (scaled)
+  int braille_rows = 0;       // grid rows of the scaled picture
+  int picture_rows = 0;       // pixel rows of the scaled picture
+};
+
+// The pixel row of the scaled picture's row index.
+int picture_pixel_row(const RowMap& map, int index) {
+  const int above = 8 * (map.text_row - 1);
+  return index < above ? index : kSliverTop + index - above;
+}
+
+// The picture's row index of a pixel row, -1 for a pixel row of the text rows.
+int picture_index(const RowMap& map, int y) {
+  const int above = 8 * (map.text_row - 1);
+  if (y < above) return y;
+  return y >= kSliverTop ? above + y - kSliverTop : -1;
+}
+
+// The first picture index of a dot row (the next one's first ends it).
+int dot_row_start(const RowMap& map, int dot_row) {
+  return map.picture_rows * dot_row / (4 * map.braille_rows);
+}
+
+// The grid row that holds the pixel row (scaled: that of its dot row, or its
+// text row's), 0 for none.
+int grid_row_of(const RowMap& map, int y) {
+  if (y < 0 || y >= kCanvasHeight) return 0;
+  if (!map.scaled) return y / 8 + 1;
+  const int index = picture_index(map, y);
+  if (index < 0) return map.braille_rows + y / 8 + 2 - map.text_row;
+  const int dot_row = ((index + 1) * 4 * map.braille_rows - 1) / map.picture_rows;
+  return dot_row / 4 + 1;
+}
+
+bool draws_nothing(uint8_t byte) {
+  for (uint8_t bits : font_glyphs()[byte]) {
+    if (bits != 0) return false;
+  }
+  return true;
+}
+
+// Each character of the canvas's texts at the cell that holds its middle pixel,
+// unless the picture shows text there; blanks before and after a text draw
+// nothing and are left out. A later text wins where texts meet.
+void put_canvas_texts(const Console& console, const RowMap& map, ScreenGrid& grid) {
+  const ScreenGrid picture = grid;
+  for (const CanvasText& text : console.canvas_texts) {
+    size_t first = 0, last = text.text.size();
+    while (first < last && draws_nothing(static_cast<uint8_t>(text.text[first]))) ++first;
+    while (last > first && draws_nothing(static_cast<uint8_t>(text.text[last - 1]))) --last;
+    const int row = grid_row_of(map, text.y + 4);
+    for (size_t i = first; i < last && row > 0; ++i) {
+      const int x = text.x + 8 * static_cast<int>(i) + 4;
+      if (x < 0 || x >= kCanvasWidth) continue;
+      const int column = x / 8 + 1;
+      if (shows_text(cell_at(picture, row, column))) continue;
+      cell_at(grid, row, column) =
+          ScreenCell{cp437_code_point(static_cast<uint8_t>(text.text[i])), text.colour, 0};
+    }
+  }
+}
+
+// The first of the text rows kept whole under a scaled picture: the status row,
+// and above it the rows of text (no block drawn as braille) that end at it, as
+// far as their first row with something on it and leaving one row for the
+// picture.
+int first_text_row(const Console& console, int terminal_rows) {
+  const int highest = std::max(2, kStatusRow - terminal_rows + 2);
+  int first = kStatusRow;
+  for (int row = kStatusRow - 1; row >= highest; --row) {
+    bool text = true, blank = true;
+    for (int column = 1; column <= kScreenColumns && text; ++column) {
+      const ScreenCell cell = canvas_block_cell(console, row, column);
+      text = text && !is_braille(cell);
+      blank = blank && is_blank(cell);
+    }
+    if (!text) break;
+    if (!blank) first = row;
+  }
+  return first;
+}
+
+// Whether the picture's rows (all but the text rows) hold anything but text: a
+// block that shows as braille.
+bool picture_has_drawing(const Console& console, const RowMap& map) {
+  for (int row = 1; row <= kCanvasBlockRows; ++row) {
+    if (row == map.text_row) row = kStatusRow + 1;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (is_braille(canvas_block_cell(console, row, column))) return true;
+    }
+  }
+  return false;
+}
+
+// One braille cell of the scaled picture: a dot lit when any pixel it covers is,
+// in the colour of most of the cell's lit pixels.
+ScreenCell scaled_cell(const Console& console, const RowMap& map, int row, int column) {
+  ColourCounts counts{};
+  uint32_t dots = 0;
+  const int left = 8 * (column - 1);
+  for (int pair = 0; pair < 4; ++pair) {
+    const int dot_row = 4 * (row - 1) + pair;
+    for (int index = dot_row_start(map, dot_row); index < dot_row_start(map, dot_row + 1);
+         ++index) {
+      const uint8_t* line =
+          console.pixels.data() +
+          static_cast<size_t>(picture_pixel_row(map, index) * kCanvasWidth + left);
+      for (int x = 0; x < 8; ++x) {
+        const uint8_t colour = line[x] & 15u;
+        if (colour == 0) continue;
+        ++counts[colour];
+        dots |= kBrailleDotBits[static_cast<size_t>(x < 4 ? pair : 4 + pair)];
+      }
+    }
+  }
+  if (dots == 0) return ScreenCell{' ', 7, 0};
+  return ScreenCell{kBrailleBlank + dots, most_counted_colour(counts), 0};
+}
+
+ScreenGrid scaled_grid(const Console& console, const RowMap& map, int terminal_rows) {
+  ScreenGrid grid = empty_grid(console, terminal_rows);
+  for (int row = 1; row <= map.braille_rows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      cell_at(grid, row, column) = scaled_cell(console, map, row, column);
+    }
+  }
+  for (int row = map.text_row; row <= kStatusRow; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      cell_at(grid, map.braille_rows + row - map.text_row + 1, column) =
+          canvas_block_cell(console, row, column);
+    }
+  }
+  grid.cursor_row = map.braille_rows + 1 +
+                    std::clamp(console.cursor_row, map.text_row, kStatusRow) - map.text_row;
+  return grid;
+}
+
+}  // namespace
+
+ScreenGrid render_canvas_characters(const Console& console) {
+  ScreenGrid grid = block_grid(console);
+  put_canvas_texts(console, RowMap{}, grid);
+  return grid;
+}
+
+ScreenGrid render_canvas_for_window(const Console& console, int terminal_rows,
+                                    int terminal_columns) {
+  if (terminal_columns >= kScreenColumns && terminal_rows >= kScaledCanvasMinRows &&
+      terminal_rows < kGraphicsTextRows) {
+    RowMap map{true, first_text_row(console, terminal_rows), 0, 0};
+    map.braille_rows = terminal_rows - (kStatusRow - map.text_row + 1);
+    map.picture_rows = 8 * (map.text_row - 1) + kCanvasHeight - kSliverTop;
+    if (picture_has_drawing(console, map)) {
+      ScreenGrid grid = scaled_grid(console, map, terminal_rows);
+      put_canvas_texts(console, map, grid);
+      return grid;
+    }
+  }
+  return render_canvas_characters(console);
 }

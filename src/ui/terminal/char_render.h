@@ -3,7 +3,8 @@
 // protocol: every cell stands for one 8x8 block of pixels. A block that is exactly
 // a font glyph in one colour on black (or black on one colour) shows as that
 // character; any other block, and a glyph that several bytes share, as a braille
-// pattern of its lit pixels in the block's dominant colour.
+// pattern of its lit pixels in the block's dominant colour. A window with fewer
+// rows gets the picture scaled down.
 #include <cstdint>
 
 #include "ui/console/console.h"
@@ -14,5 +15,20 @@ inline constexpr int kCanvasBlockRows = (kCanvasHeight + 7) / 8;
 
 // The cell for the block whose top left pixel is (8 * (column - 1), 8 * (row - 1)).
 ScreenCell canvas_block_cell(const Console& console, int row, int column);
-// The whole canvas, kCanvasBlockRows x 80 cells, with the cursor hidden.
+// The whole canvas, kCanvasBlockRows x 80 cells, with the cursor hidden, and the
+// canvas's texts (the label names) over it as characters, each at the cell that
+// holds its middle pixel wherever the picture shows no text there.
 ScreenGrid render_canvas_characters(const Console& console);
+
+// The fewest rows that a scaled picture is drawn in.
+inline constexpr int kScaledCanvasMinRows = 24;
+
+// The canvas as a terminal of the size shows it. With 80 columns or more and
+// from 24 to 42 rows the whole picture is scaled down to the rows there are:
+// the status row (43), with the rows of text just above it, stays whole as text
+// on the last rows; the picture's other pixel rows (the six below the status row
+// included) are split evenly over the rows above, four braille dot rows a cell,
+// a dot lit when any pixel it covers is. A canvas with nothing but text there
+// (no block shown as braille), and every other size, gets the whole rendering.
+ScreenGrid render_canvas_for_window(const Console& console, int terminal_rows,
+                                    int terminal_columns);

@@ -26,7 +26,6 @@ constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr int kQueryTimeOutMs = 150;
-constexpr uint32_t kCanvasImage = 1;
 
 // The terminal hung up or its input failed: the program ends as on SIGHUP.
 [[noreturn]] void lose_terminal() {
@@ -73,14 +72,15 @@ void await_answers(TerminalState& state) {
 std::string leave_image(TerminalState& state) {
   if (state.picture != ShownPicture::image) return {};
   state.shown.valid = false;
-  return state.image_protocol == ImageProtocol::kitty ? kitty_delete_all() : std::string();
+  if (state.image_protocol != ImageProtocol::kitty) return {};
+  state.kitty_image = 0;
+  return kitty_delete_all();
 }
 
 void present_cells(TerminalState& state, const ScreenGrid& grid, std::string& out) {
   out += leave_image(state);
   if (state.redraw) state.shown.valid = false;
-  ScreenWindow window = choose_screen_window(rows_to_show(grid, state.size.rows), grid.cursor_row,
-                                             state.size.rows, state.size.columns);
+  ScreenWindow window = choose_grid_window(grid, state.size.rows, state.size.columns);
   out += render_grid_ansi(grid, window, state.shown);
   state.picture = ShownPicture::cells;
   state.redraw = false;
@@ -97,9 +97,10 @@ void present_image(TerminalState& state, const Console& console, ImageProtocol p
     out += "\x1b[0;40m\x1b[2J";
   }
   out += "\x1b[1;1H";
-  out += protocol == ImageProtocol::sixel
-             ? encode_sixel(console.pixels, kCanvasWidth, kCanvasHeight)
-             : encode_kitty(console.pixels, kCanvasWidth, kCanvasHeight, kCanvasImage);
+  out +=
+      protocol == ImageProtocol::sixel
+          ? encode_sixel(console.pixels, kCanvasWidth, kCanvasHeight)
+          : kitty_replace_picture(console.pixels, kCanvasWidth, kCanvasHeight, state.kitty_image);
   state.shown_pixels = console.pixels;
   state.picture = ShownPicture::image;
   state.image_protocol = protocol;
@@ -176,9 +177,19 @@ void terminal_present(Terminal& terminal, const Console& console) {
              protocol != ImageProtocol::none) {
     present_image(*state, console, protocol, out);
   } else {
-    present_cells(*state, render_canvas_characters(console), out);
+    present_cells(*state, render_canvas_for_window(console, state->size.rows, state->size.columns),
+                  out);
   }
   write_terminal_bytes(out);
+}
+
+bool terminal_key_waiting(Terminal& terminal) {
+  TerminalState* state = terminal.state;
+  if (state == nullptr) return false;
+  // One read at most: what it brings is what was typed ahead of this wait.
+  if (state->decoder.keys.empty() && wait_terminal_input(0, false).input) read_input(*state);
+  take_replies(*state);
+  return !state->decoder.keys.empty() || state->decoder.interrupt;
 }
 
 std::string terminal_read_key(Terminal& terminal, const Console& console) {

@@ -21,6 +21,9 @@ using Terminal = ConsoleFrontEnd;
 bool terminal_open(Terminal& terminal);
 // Shows the console's current screen, sending only what changed since last time.
 void terminal_present(Terminal& terminal, const Console& console);
+// True when a key (or Ctrl+C) typed ahead is there to read; takes in what the
+// terminal has sent, without waiting.
+bool terminal_key_waiting(Terminal& terminal);
 // Waits for one key and returns it in the console's key form. Throws Interrupted
 // when a terminating signal arrives.
 std::string terminal_read_key(Terminal& terminal, const Console& console);

@@ -125,6 +125,54 @@ ScreenWindow choose_screen_window(int grid_rows, int cursor_row, int terminal_ro
   return window;
 }
 
+namespace {
+
+struct UsedRows {
+  int first = 1, last = 1;
+};
+
+bool row_is_used(const ScreenGrid& grid, int row) {
+  if (grid.cursor_visible && grid.cursor_row == row) return true;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const ScreenCell& cell = grid_cell(grid, row, column);
+    const bool blank = (cell.code_point == ' ' || cell.code_point == 0xA0) && cell.background == 0;
+    if (!blank) return true;
+  }
+  return false;
+}
+
+// The first and the last of the grid's first rows with something on them; row 1
+// alone when none has.
+UsedRows used_rows(const ScreenGrid& grid, int rows) {
+  UsedRows used{0, 0};
+  for (int row = 1; row <= rows; ++row) {
+    if (!row_is_used(grid, row)) continue;
+    if (used.first == 0) used.first = row;
+    used.last = row;
+  }
+  if (used.first == 0) used = UsedRows{};
+  return used;
+}
+
+}  // namespace
+
+ScreenWindow choose_grid_window(const ScreenGrid& grid, int terminal_rows, int terminal_columns) {
+  const int rows = rows_to_show(grid, terminal_rows);
+  const UsedRows used = used_rows(grid, rows);
+  const int needed = used.last - used.first + 1;
+  if (terminal_rows > 0 && terminal_rows < rows && needed <= terminal_rows &&
+      terminal_columns >= kScreenColumns) {
+    ScreenWindow window =
+        choose_screen_window(terminal_rows, grid.cursor_row, terminal_rows, terminal_columns);
+    window.first_row = used.last <= terminal_rows ? 1 : used.last - terminal_rows + 1;
+    return window;
+  }
+  ScreenWindow window =
+      choose_screen_window(rows, grid.cursor_row, terminal_rows, terminal_columns);
+  if (window.hint_row > 0) window.grid_rows = needed;
+  return window;
+}
+
 std::string render_grid_ansi(const ScreenGrid& grid, const ScreenWindow& window,
                              ShownScreen& shown) {
   std::string out;

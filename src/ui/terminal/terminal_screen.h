@@ -42,6 +42,14 @@ ScreenWindow choose_screen_window(int grid_rows, int cursor_row, int terminal_ro
                                   int terminal_columns);
 std::string enlarge_hint(int grid_rows);
 
+// The window for a grid on a terminal of the size: where the rows with something
+// on them (a cell other than a blank on black, or the shown cursor) fit the
+// terminal, no hint, the top rows shown unless that hides the last such row;
+// else the rows around the cursor and a hint naming 80 columns by as many rows as
+// lie from the first such row to the last. The graphics screen's rows as
+// rows_to_show says.
+ScreenWindow choose_grid_window(const ScreenGrid& grid, int terminal_rows, int terminal_columns);
+
 // The rows of a grid that the terminal needs: the canvas's last character row
 // holds only its bottom six pixel rows, so a terminal as tall as the graphics
 // screen's 43 text rows shows that screen whole, without that sliver.

@@ -34,6 +34,7 @@ struct TerminalState {
   bool redraw = true;  // the next present draws everything
   ShownPicture picture = ShownPicture::nothing;
   ImageProtocol image_protocol = ImageProtocol::none;  // of the image shown
+  uint32_t kitty_image = 0;  // the kitty image id on the screen (1 or 2), 0 for none
   ShownScreen shown;
   std::vector<uint8_t> shown_pixels;
 };

@@ -198,4 +198,32 @@ TEST(Canvas, ABlockPutTwiceByExclusiveOrRestoresThePicture) {
   EXPECT_EQ(console.pixels, before);
 }
 
+// Noted texts move up with the scrolling area as its pixels do (those whose
+// middle lies below it stay, those whose middle leaves the top are gone) and go
+// with the canvas when it is cleared; their pixels are the caller's.
+TEST(Canvas, NotedTextsScrollWithTheirPixelsAndGoWithTheCanvas) {
+  Console console = make_console();
+  console_set_graphics_mode(console);
+  canvas_note_text(console, 10, 100, 15, "Town");
+  canvas_note_text(console, 20, 2, 31, "Top");     // middle pixel row 6
+  canvas_note_text(console, 30, 333, 15, "Low");   // middle 337: the status row
+  canvas_note_text(console, 40, 330, 14, "Edge");  // middle 334: the area's last row
+  EXPECT_EQ(console.pixels, std::vector<uint8_t>(console.pixels.size(), 0));
+  console_locate(console, 43, 1);
+  console_line_break(console);
+  ASSERT_EQ(console.canvas_texts.size(), 3u);
+  EXPECT_EQ(console.canvas_texts[0].y, 92);
+  EXPECT_EQ(console.canvas_texts[0].text, "Town");
+  EXPECT_EQ(console.canvas_texts[1].y, 333);
+  EXPECT_EQ(console.canvas_texts[2].y, 322);
+  EXPECT_EQ(console.canvas_texts[2].colour, 14);
+  canvas_note_text(console, 0, 0, 31, "x");
+  EXPECT_EQ(console.canvas_texts.back().colour, 15);  // colour numbers 0 to 15
+  console_clear(console);
+  EXPECT_TRUE(console.canvas_texts.empty());
+  canvas_note_text(console, 0, 0, 15, "y");
+  console_set_text_mode(console, 25);
+  EXPECT_TRUE(console.canvas_texts.empty());
+}
+
 }  // namespace

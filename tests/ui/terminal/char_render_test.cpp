@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ui/console/canvas.h"
 #include "ui/console/console.h"
@@ -100,6 +101,127 @@ TEST(CharRender, SharedGlyphShowsAsBraille) {
   EXPECT_GE(cell.code_point, 0x2801u);
   EXPECT_LE(cell.code_point, 0x28FFu);
   EXPECT_EQ(cell.foreground, 15);
+}
+
+// At 24 rows the picture's 342 pixel rows (all but the status row's eight) lie
+// on 23 rows of four dot rows each, split evenly; the status row stays text.
+TEST(CharRender, ScaledPictureSpansTheWholeCanvas) {
+  Console console = graphics_console();
+  canvas_set_pixel(console, 0, 0, 12);     // first dot row, dot 1
+  canvas_set_pixel(console, 639, 335, 2);  // last pixel row above the status row: dot 6
+  canvas_set_pixel(console, 4, 349, 1);    // last pixel row of the canvas: dot 8
+  canvas_set_pixel(console, 5, 348, 1);
+  canvas_set_pixel(console, 0, 346, 9);  // in the sliver below the status row: dot 7
+  console_locate(console, 43, 1);
+  console_write(console, "File:X");
+  ScreenGrid grid = render_canvas_for_window(console, 24, 80);
+  ASSERT_EQ(grid.rows, 24);
+  EXPECT_FALSE(grid.cursor_visible);
+  EXPECT_EQ(grid_text(grid, 1), padded("\u2801", 1));
+  EXPECT_EQ(grid_colours(grid, 1), "m" + std::string(79, 'h'));
+  for (int row = 2; row <= 22; ++row) EXPECT_EQ(grid_text(grid, row), std::string(80, ' '));
+  EXPECT_EQ(grid_text(grid, 23), "\u28c0" + std::string(78, ' ') + "\u2820");
+  EXPECT_EQ(grid_colours(grid, 23), "b" + std::string(78, 'h') + "c");  // two blue, one grey
+  EXPECT_EQ(grid_text(grid, 24), padded("File:X", 6));
+  EXPECT_EQ(grid_colours(grid, 24), std::string(6, 'p') + std::string(74, 'h'));
+}
+
+// At 30 rows (here a window of 100 columns) each dot row covers two or three
+// pixel rows: the first two, then the next three.
+TEST(CharRender, ScaledDotRowsSplitThePixelRowsEvenly) {
+  Console console = graphics_console();
+  canvas_set_pixel(console, 8, 1, 4);
+  canvas_set_pixel(console, 16, 2, 4);
+  canvas_set_pixel(console, 24, 4, 4);
+  canvas_set_pixel(console, 32, 5, 4);
+  ScreenGrid grid = render_canvas_for_window(console, 30, 100);
+  ASSERT_EQ(grid.rows, 30);
+  EXPECT_EQ(grid_text(grid, 1), padded(" \u2801\u2802\u2802\u2804", 5));
+}
+
+// Rows of text just above the status row (a message written on the picture)
+// stay text under the scaled picture; a canvas of nothing but text, and windows
+// of 43 rows and more or narrower than 80 columns, get the whole rendering.
+TEST(CharRender, TextRowsStayTextAndTextAloneIsNotScaled) {
+  Console console = graphics_console();
+  console_locate(console, 40, 1);
+  console_write(console, "Disk full");
+  console_locate(console, 42, 1);
+  console_write(console, "Hit any key");
+  EXPECT_EQ(render_canvas_for_window(console, 24, 80).rows, 44);
+  Console listing = graphics_console();  // a processing log listed on the canvas
+  for (int row = 1; row <= 30; ++row) console_write_line(listing, "DEFGHaa.dmf     4     1");
+  EXPECT_EQ(render_canvas_for_window(listing, 24, 80).rows, 44);
+  canvas_set_pixel(console, 0, 0, 3);
+  ScreenGrid grid = render_canvas_for_window(console, 24, 80);
+  ASSERT_EQ(grid.rows, 24);
+  EXPECT_EQ(grid_text(grid, 1), padded("\u2801", 1));
+  EXPECT_EQ(grid_text(grid, 20), std::string(80, ' '));
+  EXPECT_EQ(grid_text(grid, 21), padded("Disk full", 9));
+  EXPECT_EQ(grid_text(grid, 22), std::string(80, ' '));
+  EXPECT_EQ(grid_text(grid, 23), padded("Hit any key", 11));
+  EXPECT_EQ(grid_text(grid, 24), std::string(80, ' '));
+  const ScreenGrid whole = render_canvas_characters(console);
+  for (const auto& [rows, columns] : {std::pair{43, 80}, {44, 80}, {50, 120}, {30, 79}, {23, 80}}) {
+    const ScreenGrid same = render_canvas_for_window(console, rows, columns);
+    EXPECT_EQ(same.rows, whole.rows) << rows << "x" << columns;
+    EXPECT_EQ(same.cells, whole.cells) << rows << "x" << columns;
+  }
+}
+
+// Braille on rows 2 and 3 of the picture, and the status text.
+Console console_with_braille() {
+  Console console = graphics_console();
+  for (int x = 0; x < kCanvasWidth; x += 3) {
+    canvas_set_pixel(console, x, 10, 2);
+    canvas_set_pixel(console, x, 20, 2);
+  }
+  console_locate(console, 43, 1);
+  console_write(console, "File:X");
+  return console;
+}
+
+ScreenCell cell_of(const ScreenGrid& grid, int row, int column) {
+  return grid.cells[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)];
+}
+
+// Each character at the cell that holds its middle pixel, in the text's colour;
+// blanks at the ends left out; cut at the right edge; a later text wins; the
+// status row's text stays; every byte through the code page 437 glyphs.
+TEST(CharRender, CanvasTextsShowAsCharacters) {
+  Console console = console_with_braille();
+  const ScreenGrid bare = render_canvas_characters(console);
+  canvas_note_text(console, 13, 9, 15, " Ab\x01 ");  // middles in columns 3 to 7 of row 2
+  canvas_note_text(console, 35, 8, 11, "Z");         // over the "b"
+  canvas_note_text(console, 620, 16, 14, "Edge");    // row 3: "g" and "e" beyond column 80
+  canvas_note_text(console, 2, 334, 13, "Status!");  // row 43, over the status text
+  const ScreenGrid grid = render_canvas_characters(console);
+  EXPECT_EQ(cell_of(grid, 2, 3), cell_of(bare, 2, 3));
+  EXPECT_EQ(cell_of(grid, 2, 4), (ScreenCell{'A', 15, 0}));
+  EXPECT_EQ(cell_of(grid, 2, 5), (ScreenCell{'Z', 11, 0}));
+  EXPECT_EQ(cell_of(grid, 2, 6), (ScreenCell{0x263A, 15, 0}));
+  EXPECT_EQ(cell_of(grid, 2, 7), cell_of(bare, 2, 7));
+  EXPECT_GE(cell_of(bare, 2, 7).code_point, 0x2801u);
+  EXPECT_EQ(cell_of(grid, 3, 78), cell_of(bare, 3, 78));
+  EXPECT_EQ(cell_of(grid, 3, 79), (ScreenCell{'E', 14, 0}));
+  EXPECT_EQ(cell_of(grid, 3, 80), (ScreenCell{'d', 14, 0}));
+  EXPECT_EQ(grid_text(grid, 43), padded("File:X!", 7));
+  EXPECT_EQ(grid_colours(grid, 43), std::string(6, 'p') + "n" + std::string(73, 'h'));
+  for (int row : {1, 4, 44}) EXPECT_EQ(grid_text(grid, row), grid_text(bare, row));
+}
+
+// In the scaled picture a text's row is that of the dot row holding its middle
+// pixel; the canvas emptied empties its texts.
+TEST(CharRender, CanvasTextsInTheScaledPicture) {
+  Console console = console_with_braille();
+  canvas_note_text(console, 100, 200, 15, "Town");  // middle pixel row 204: dot row 54
+  canvas_note_text(console, 100, 336, 15, "Sea");   // on the status row
+  ScreenGrid grid = render_canvas_for_window(console, 24, 80);
+  ASSERT_EQ(grid.rows, 24);
+  EXPECT_EQ(grid_text(grid, 14), padded(std::string(13, ' ') + "Town", 17));
+  EXPECT_EQ(grid_text(grid, 24), padded("File:X" + std::string(7, ' ') + "Sea", 16));
+  console_clear(console);
+  EXPECT_TRUE(console.canvas_texts.empty());
 }
 
 }  // namespace

@@ -162,3 +162,67 @@ TEST(TerminalWindow, GraphicsScreenFitsATerminalOfFortyThreeRows) {
   EXPECT_EQ(window.row_count, 43);
   EXPECT_EQ(window.hint_row, 0);
 }
+
+namespace {
+
+// A grid of the rows given with text on the rows listed, cursor hidden on row 1.
+ScreenGrid grid_with_text_on(int rows, const std::vector<int>& used) {
+  std::vector<std::string> lines(static_cast<size_t>(rows));
+  for (int row : used) lines[static_cast<size_t>(row - 1)] = "row " + std::to_string(row);
+  return text_grid(lines);
+}
+
+}  // namespace
+
+// The hint only when a row with something on it is hidden, naming the rows from
+// the first such row to the last, with the rows around the cursor; otherwise as
+// many rows as the terminal has, from the top unless that hides the last such row.
+TEST(TerminalWindow, HintOnlyWhenSomethingIsHidden) {
+  struct Case {
+    const char* name;
+    int grid_rows;
+    std::vector<int> used;
+    int cursor_row;  // the cursor shown there, 0 hidden
+    int terminal_rows, terminal_columns;
+    int first_row, row_count, hint_row, named_rows;
+  };
+  const Case cases[] = {
+      {"25 rows, 24 used, at 80x24", 25, {1, 24}, 0, 24, 80, 1, 24, 0, 24},
+      {"25 rows, the 25th used", 25, {1, 25}, 0, 24, 80, 1, 23, 24, 25},
+      {"the shown cursor on row 25", 25, {1, 10}, 25, 24, 80, 3, 23, 24, 25},
+      {"43 rows, the last used row 30, at 80x30", 43, {2, 30}, 0, 30, 80, 1, 30, 0, 30},
+      {"43 rows, the last used row 30, at 80x29", 43, {1, 30}, 0, 29, 80, 1, 28, 29, 30},
+      {"rows 20 to 43 used, at 80x24", 43, {20, 43}, 0, 24, 80, 20, 24, 0, 24},
+      {"rows 20 to 43 used, at 80x23", 43, {20, 43}, 43, 23, 80, 22, 22, 23, 24},
+      {"nothing on the screen", 25, {}, 0, 10, 80, 1, 10, 0, 10},
+      {"narrow: columns hidden", 25, {3, 12}, 0, 30, 60, 1, 25, 30, 10},
+      {"a terminal as large as the screen", 25, {1, 25}, 0, 25, 80, 1, 25, 0, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenGrid grid = grid_with_text_on(c.grid_rows, c.used);
+    grid.cursor_row = c.cursor_row > 0 ? c.cursor_row : 1;
+    grid.cursor_visible = c.cursor_row > 0;
+    const ScreenWindow window = choose_grid_window(grid, c.terminal_rows, c.terminal_columns);
+    EXPECT_EQ(window.first_row, c.first_row);
+    EXPECT_EQ(window.row_count, c.row_count);
+    EXPECT_EQ(window.hint_row, c.hint_row);
+    if (window.hint_row > 0) {
+      EXPECT_EQ(window.grid_rows, c.named_rows);
+    }
+  }
+}
+
+// A screen that fits shows exactly as through the whole-screen window; a hidden
+// row brings the hint naming the rows that show everything.
+TEST(TerminalWindow, HintNamesTheRowsThatShowEverything) {
+  ScreenGrid grid = grid_with_text_on(25, {2, 24});
+  ShownScreen fitted, whole;
+  EXPECT_EQ(render_grid_ansi(grid, choose_grid_window(grid, 25, 80), fitted),
+            render_grid_ansi(grid, choose_screen_window(25, 1, 25, 80), whole));
+  ShownScreen small;
+  const std::string bytes = render_grid_ansi(grid, choose_grid_window(grid, 20, 80), small);
+  EXPECT_NE(bytes.find("\x1b[20;1H\x1b[30;47mEnlarge the window to 80x23 to see the whole screen" +
+                       std::string(29, ' ')),
+            std::string::npos);
+}

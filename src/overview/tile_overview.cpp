@@ -1,0 +1,233 @@
+#include "overview/tile_overview.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "grid/grid_planner.h"
+#include "overview/picture_drawing.h"
+#include "overview/png_picture.h"
+#include "platform/fatal_error.h"
+#include "source_map/decode.h"
+#include "source_map/source_map_header.h"
+#include "source_map/source_map_reader.h"
+
+namespace {
+
+constexpr int kPictureHeight = 2000;
+constexpr int64_t kTileSize = 180000;  // 5 degrees in raw units
+constexpr int64_t kFirstPointRecord = 256;
+constexpr int32_t kPointRecordSize = 10;
+constexpr int32_t kPlaceRecordSize = 44;
+constexpr uint8_t kStartFlag = 0xFF;
+
+constexpr uint8_t kBorderColour = 8;    // dark grey
+constexpr uint8_t kNameColour = 15;     // white
+constexpr uint8_t kLabelColour = 15;    // white, as on the preview
+constexpr uint8_t kTrailingColour = 5;  // magenta, as on the preview
+
+// Raw coordinates to pixels: the tile's north-west corner at (0, 0), its height
+// over the picture's height, longitude shrunk by the cosine of the middle latitude.
+struct PictureFrame {
+  double west = 0, north = 0;
+  double scale_x = 0, scale_y = 0;  // pixels per raw unit
+};
+
+PixelPoint to_pixels(const PictureFrame& frame, int32_t raw_x, int32_t raw_y) {
+  return {(raw_x - frame.west) * frame.scale_x, (raw_y - frame.north) * frame.scale_y};
+}
+
+// The frame and the black picture it is drawn on.
+Picture frame_picture(const SourceMapHeader& header, PictureFrame& frame) {
+  const double middle_latitude = 90.0 - (header.north_edge + kTileSize / 2.0) / 36000.0;
+  const double shrink = std::fabs(std::cos(middle_latitude * std::numbers::pi / 180.0));
+  const int width = 1 + static_cast<int>(std::lround((kPictureHeight - 1) * shrink));
+  frame.west = header.west_edge;
+  frame.north = header.north_edge;
+  frame.scale_y = (kPictureHeight - 1) / static_cast<double>(kTileSize);
+  frame.scale_x = frame.scale_y * shrink;
+  return make_picture(width, kPictureHeight);
+}
+
+// The cells of the grid one by one, row by row from the north. A row or cell
+// whose bounds lie beyond the raw coordinates ("Overflow" from the planner, as
+// near a pole) ends the walk: the rows after it lie further out still.
+struct GridWalk {
+  int32_t north_edge = 0, west_edge = 0;
+  float radius = 0;
+  const std::string& base_name;
+  int rows = 0, row_number = 0, column = 0;
+  GridRow row{};
+  bool ended = false;
+};
+
+GridWalk start_grid_walk(const SourceMapHeader& header, float radius,
+                         const std::string& base_name) {
+  GridWalk walk{header.north_edge, header.west_edge, radius, base_name};
+  try {
+    walk.rows = row_count(radius);
+  } catch (const FatalError&) {
+    walk.ended = true;
+  }
+  return walk;
+}
+
+bool next_cell(GridWalk& walk, GridCell& cell) {
+  try {
+    while (!walk.ended) {
+      if (walk.row_number > 0 && walk.column < walk.row.column_count) {
+        ++walk.column;
+        cell = plan_cell(walk.row, walk.west_edge, walk.radius, walk.base_name,
+                         static_cast<int16_t>(walk.column));
+        return true;
+      }
+      if (walk.row_number >= walk.rows) break;
+      ++walk.row_number;
+      walk.row = plan_row(walk.north_edge, walk.radius, static_cast<int16_t>(walk.row_number));
+      walk.column = 0;
+    }
+  } catch (const FatalError&) {
+  }
+  walk.ended = true;
+  return false;
+}
+
+// A cell's rectangle in whole pixels, as its borders are drawn.
+struct PixelBox {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+PixelBox cell_box(const PictureFrame& frame, const GridCell& cell) {
+  const PixelPoint north_west = to_pixels(frame, cell.left, cell.top);
+  const PixelPoint south_east = to_pixels(frame, cell.right, cell.bottom);
+  return {std::llround(north_west.x), std::llround(north_west.y), std::llround(south_east.x),
+          std::llround(south_east.y)};
+}
+
+void draw_cell_border(Picture& picture, const PictureFrame& frame, const GridCell& cell) {
+  const PixelPoint nw = to_pixels(frame, cell.left, cell.top);
+  const PixelPoint se = to_pixels(frame, cell.right, cell.bottom);
+  const PixelPoint ne{se.x, nw.y}, sw{nw.x, se.y};
+  draw_line(picture, nw, ne, kBorderColour);
+  draw_line(picture, ne, se, kBorderColour);
+  draw_line(picture, se, sw, kBorderColour);
+  draw_line(picture, sw, nw, kBorderColour);
+}
+
+// The text on a black box 2 pixels wider all round, centred in the part of the
+// cell inside its borders that the picture shows; false when it does not fit.
+bool write_in_box(Picture& picture, PixelBox box, std::string_view text) {
+  const int64_t left = std::max<int64_t>(box.left + 1, 0);
+  const int64_t right = std::min<int64_t>(box.right - 1, picture.width - 1);
+  const int64_t top = std::max<int64_t>(box.top + 1, 0);
+  const int64_t bottom = std::min<int64_t>(box.bottom - 1, picture.height - 1);
+  const int64_t text_width = 8 * static_cast<int64_t>(text.size());
+  if (right - left + 1 < text_width + 4 || bottom - top + 1 < 12) return false;
+  const int x = static_cast<int>(left + (right - left + 1 - text_width) / 2);
+  const int y = static_cast<int>(top + (bottom - top + 1 - 8) / 2);
+  fill_rectangle(picture, x - 2, y - 2, x + static_cast<int>(text_width) + 1, y + 9, 0);
+  draw_text(picture, x, y, text, kNameColour);
+  return true;
+}
+
+// The target file name, or where that does not fit its row and column letters.
+void write_cell_name(Picture& picture, const PictureFrame& frame, const GridCell& cell) {
+  const PixelBox box = cell_box(frame, cell);
+  const std::string& name = cell.target_file_name;
+  if (write_in_box(picture, box, name)) return;
+  const size_t letters = name.size() - 4 - 2;  // before ".dmf"
+  write_in_box(picture, box, std::string_view(name).substr(letters, 2));
+}
+
+// How many records of the size from start on the file holds, at most claimed; a
+// last record that the file holds only in part counts when partial is set.
+int64_t records_held(const SourceMapReader& reader, int64_t start, int64_t claimed, int32_t size,
+                     bool partial) {
+  if (claimed <= 0 || start >= reader.file_size) return 0;
+  const int64_t bytes = reader.file_size - start;
+  return std::min(claimed, (bytes + (partial ? size - 1 : 0)) / size);
+}
+
+struct RawPlace {
+  uint8_t flag = 0;
+  int32_t x = 0, y = 0;
+};
+
+RawPlace read_place(SourceMapReader& reader, int64_t offset) {
+  std::array<uint8_t, kPointRecordSize> bytes{};
+  read_at(reader, offset, kPointRecordSize, bytes.data());
+  return {bytes[0], decode_be32(bytes.data() + 2), decode_be32(bytes.data() + 6)};
+}
+
+// The polylines of the converted features: a start record, then the feature
+// record with the feature code in the low four bits of its flag, then the
+// continuation records, each joined to the one before.
+void draw_point_records(Picture& picture, const PictureFrame& frame, SourceMapReader& reader,
+                        int64_t count, const ColourTable& colours) {
+  int16_t colour = 0;
+  PixelPoint pen;
+  for (int64_t index = 0; index < count; ++index) {
+    const RawPlace record = read_place(reader, kFirstPointRecord + index * kPointRecordSize);
+    PixelPoint point = to_pixels(frame, record.x, record.y);
+    if (record.flag == kStartFlag) {
+      if (++index == count) return;
+      const RawPlace feature = read_place(reader, kFirstPointRecord + index * kPointRecordSize);
+      colour = colours[feature.flag & 0x0F];
+      pen = point;
+      point = to_pixels(frame, feature.x, feature.y);
+    }
+    if (colour != 0) draw_line(picture, pen, point, static_cast<uint8_t>(colour & 15));
+    pen = point;
+  }
+}
+
+void draw_place_dots(Picture& picture, const PictureFrame& frame, SourceMapReader& reader,
+                     int64_t start, int64_t count, uint8_t colour) {
+  for (int64_t index = 0; index < count; ++index) {
+    const RawPlace place = read_place(reader, start + index * kPlaceRecordSize);
+    const PixelPoint point = to_pixels(frame, place.x, place.y);
+    if (!(std::fabs(point.x) < 1e9 && std::fabs(point.y) < 1e9)) continue;
+    const auto x = static_cast<int>(std::lround(point.x));
+    const auto y = static_cast<int>(std::lround(point.y));
+    fill_rectangle(picture, x - 1, y - 1, x + 1, y + 1, colour);
+  }
+}
+
+// The labels after the point records, then the trailing places up to the file's end.
+void draw_places(Picture& picture, const PictureFrame& frame, SourceMapReader& reader,
+                 const SourceMapHeader& header) {
+  const int64_t labels_start =
+      kFirstPointRecord + int64_t{kPointRecordSize} * std::max<int32_t>(header.point_count, 0);
+  const int64_t labels =
+      records_held(reader, labels_start, header.label_count_low, kPlaceRecordSize, true);
+  draw_place_dots(picture, frame, reader, labels_start, labels, kLabelColour);
+  const int64_t trailing_start = labels_start + labels * kPlaceRecordSize;
+  const int64_t trailing =
+      records_held(reader, trailing_start, reader.file_size, kPlaceRecordSize, true);
+  draw_place_dots(picture, frame, reader, trailing_start, trailing, kTrailingColour);
+}
+
+}  // namespace
+
+void write_tile_overview(const std::string& png_path, const std::string& source_map_path,
+                         const ColourTable& colours, float radius, const std::string& base_name) {
+  SourceMapReader reader = open_source_map(source_map_path);
+  const SourceMapHeader header = read_header(reader);
+  PictureFrame frame;
+  Picture picture = frame_picture(header, frame);
+
+  GridCell cell;
+  for (GridWalk walk = start_grid_walk(header, radius, base_name); next_cell(walk, cell);) {
+    draw_cell_border(picture, frame, cell);
+  }
+  const int64_t points =
+      records_held(reader, kFirstPointRecord, header.point_count, kPointRecordSize, false);
+  draw_point_records(picture, frame, reader, points, colours);
+  draw_places(picture, frame, reader, header);
+  for (GridWalk walk = start_grid_walk(header, radius, base_name); next_cell(walk, cell);) {
+    write_cell_name(picture, frame, cell);
+  }
+  close_source_map(reader);
+  write_png_picture(png_path, picture);
+}

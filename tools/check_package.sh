@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Checks the Debian package that `make package` built in the given build folder:
+# its control fields, that it holds exactly the stripped program, the manual page
+# and the guide, and that it installs into a scratch root, runs there and is
+# removed again without leaving a file behind.
+#   tools/check_package.sh build/package
+set -euo pipefail
+
+build=${1:?usage: check_package.sh BUILD_FOLDER}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb=$build/dcw2dmf_${version}_$(dpkg --print-architecture).deb
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "check_package: $*" >&2
+  exit 1
+}
+
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+[ -f "$deb" ] || fail "$deb not found"
+
+# Control fields.
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = dcw2dmf ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Maintainer)" = "the dcw2dmf developers" ] || fail "Maintainer is '$(field Maintainer)'"
+[ -n "$(field Description)" ] || fail "no Description"
+for library in libc6 libstdc++6; do
+  field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$library" \
+    || fail "Depends '$(field Depends)' lacks $library"
+done
+
+# Exactly these files, owned by root, and nothing else.
+dpkg-deb --contents "$deb" > "$scratch/contents"
+expected=("./usr/bin/dcw2dmf" "./usr/share/man/man1/dcw2dmf.1.gz"
+          "./usr/share/doc/dcw2dmf/README.md")
+for picture in "$source_dir"/docs/pictures/*.png; do
+  expected+=("./usr/share/doc/dcw2dmf/docs/pictures/$(basename "$picture")")
+done
+awk '$1 !~ /^d/ {print $6}' "$scratch/contents" | sort > "$scratch/files"
+printf '%s\n' "${expected[@]}" | sort > "$scratch/expected"
+diff -u "$scratch/expected" "$scratch/files" || fail "the package holds other files than these"
+awk '$2 != "root/root" {bad = 1; print} END {exit bad}' "$scratch/contents" \
+  || fail "entries not owned by root"
+
+# The program is stripped; the manual page and the guide are ours, unchanged.
+dpkg-deb --extract "$deb" "$scratch/extracted"
+program=$scratch/extracted/usr/bin/dcw2dmf
+if readelf --section-headers "$program" | grep -Eq '\.(debug_|symtab)'; then
+  fail "the program is not stripped"
+fi
+zcat "$scratch/extracted/usr/share/man/man1/dcw2dmf.1.gz" | cmp - "$source_dir/docs/dcw2dmf.1" \
+  || fail "the manual page differs from docs/dcw2dmf.1"
+cmp "$scratch/extracted/usr/share/doc/dcw2dmf/README.md" "$source_dir/README.md" \
+  || fail "the guide differs from README.md"
+grep -q "^\.TH DCW2DMF 1 [^ ]* \"dcw2dmf $version\"" "$source_dir/docs/dcw2dmf.1" \
+  || fail "the manual page's title line does not name version $version"
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -Tutf8 -ww -z "$source_dir/docs/dcw2dmf.1" 2>&1)
+  [ -z "$warnings" ] || fail "the manual page does not format cleanly: $warnings"
+fi
+if command -v mandoc >/dev/null; then
+  mandoc -Tlint -W warning "$source_dir/docs/dcw2dmf.1" || fail "the manual page has faults"
+fi
+
+# Installed into a scratch root with its own package database, the program runs
+# (no terminal: it says so and exits with status 2); removed, nothing is left.
+root=$scratch/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg_root() {
+  # The scratch database knows none of the system's packages, hence --force-depends.
+  dpkg --root="$root" --log=/dev/null --force-not-root --force-depends "$@" \
+    > "$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log" >&2; fail "dpkg $* failed"; }
+}
+dpkg_root --install "$deb"
+dpkg --root="$root" --status dcw2dmf | grep -qx 'Status: install ok installed' \
+  || fail "the package is not installed in the scratch root"
+status=0
+timeout 10 "$root/usr/bin/dcw2dmf" < /dev/null > "$scratch/out" 2> "$scratch/err" || status=$?
+[ "$status" = 2 ] || fail "the installed program exited with status $status, not 2"
+[ "$(cat "$scratch/err")" = "dcw2dmf: standard input and output must be a terminal" ] \
+  || fail "the installed program said '$(cat "$scratch/err")'"
+[ ! -s "$scratch/out" ] || fail "the installed program wrote to standard output"
+dpkg_root --purge dcw2dmf
+left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" \
+  -not -path "$root/var/lib/dpkg" -not -path "$root/var/lib/dpkg/*")
+[ -z "$left" ] || fail "left behind after removal: $left"
+
+echo "check_package: $(basename "$deb") is sound"
