@@ -4,13 +4,17 @@
 #   make bench  build, then run the benchmark
 #   make package          build the Debian package (Release build, build/package)
 #   make test-package     build it, then check what it holds and that it installs
+#   make windows       cross-build dcw2dmf.exe and its tests for Windows (mingw-w64)
+#   make test-windows  run the Windows tests under Wine
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/asan
 DEMO := build/demo
+WINDOWS := build/windows
 PACKAGE := build/package
 
-.PHONY: all configure build build-asan run test test-release test-asan bench clean package test-package
+.PHONY: all configure build build-asan run test test-release test-asan bench clean package test-package \
+  windows test-windows
 
 all: build
 
@@ -58,6 +62,23 @@ package:
 
 test-package: package
 	tools/check_package.sh $(PACKAGE)
+
+windows:
+	@$(call configured,$(WINDOWS)) || cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(WERROR)
+	cmake --build $(WINDOWS) -j $(JOBS)
+
+# Wine keeps its own Windows installation in the build tree; its first start
+# there sets it up (some seconds), before the tests are listed. The tests of the
+# Windows build run under Wine; then this machine's build drives dcw2dmf.exe
+# under Wine in tmux for a whole run and compares the files it writes with its own.
+WINE_ENV = WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all
+test-windows: windows build
+	$(WINE_ENV) wineboot --init >/dev/null 2>&1
+	cd $(WINDOWS) && $(WINE_ENV) ctest --output-on-failure --no-tests=error --timeout 600 -j $(JOBS); \
+	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
+	$(WINE_ENV) DCW_WINDOWS_BINARY=$(CURDIR)/$(WINDOWS)/dcw2dmf.exe $(RELEASE)/test_wine; \
+	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
 FUZZ_SECONDS ?= 120
 .PHONY: fuzz

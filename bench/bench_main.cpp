@@ -40,6 +40,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_batch.h"
+#include "bench_engine.h"
 #include "bench_fixture.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
@@ -450,6 +452,7 @@ void register_benchmarks() {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3)
       ->UseRealTime();
+  register_engine_benchmarks();
   benchmark::RegisterBenchmark("bare_decode/every_cell", bare_every_cell)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
@@ -475,6 +478,7 @@ void register_benchmarks() {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("present_characters_80x24/densest", present_scaled_characters)
       ->Unit(benchmark::kMicrosecond);
+  register_batch_benchmarks();
 }
 
 }  // namespace

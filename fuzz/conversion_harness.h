@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "driver/convert_cells.h"
+#include "engine_check.h"
 #include "platform/fatal_error.h"
 #include "source_map/source_map_header.h"
 #include "ui/feature_screen.h"
@@ -70,6 +71,8 @@ inline std::string convert_bytes(const uint8_t* data, size_t size,
       std::abort();
     }
   }
+  const ConversionSettings settings = fuzz_settings(data, size);
+  check_engine_agrees("FUZZTILE.MAP", "TILE", settings.colours, settings.radius, outcome);
   std::filesystem::current_path(previous);
   return outcome;
 }

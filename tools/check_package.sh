@@ -66,7 +66,8 @@ if command -v mandoc >/dev/null; then
 fi
 
 # Installed into a scratch root with its own package database, the program runs
-# (no terminal: it says so and exits with status 2); removed, nothing is left.
+# (no terminal: it says so and exits with status 2; --version answers with the
+# package's version); removed, nothing is left.
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
@@ -84,6 +85,9 @@ timeout 10 "$root/usr/bin/dcw2dmf" < /dev/null > "$scratch/out" 2> "$scratch/err
 [ "$(cat "$scratch/err")" = "dcw2dmf: standard input and output must be a terminal" ] \
   || fail "the installed program said '$(cat "$scratch/err")'"
 [ ! -s "$scratch/out" ] || fail "the installed program wrote to standard output"
+said=$(timeout 10 "$root/usr/bin/dcw2dmf" --version < /dev/null) \
+  || fail "the installed program's --version did not exit with status 0"
+[ "$said" = "dcw2dmf $version" ] || fail "the installed program's --version said '$said'"
 dpkg_root --purge dcw2dmf
 left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" \
   -not -path "$root/var/lib/dpkg" -not -path "$root/var/lib/dpkg/*")

@@ -19,13 +19,6 @@ struct CellRun {
   ProcessingLog& log;
 };
 
-// The point lines plus the two opening lines of every block begun by a start
-// record, as a signed 32-bit number.
-int32_t point_total_of(const VectorResult& vectors) {
-  const uint32_t blocks = static_cast<uint32_t>(static_cast<int32_t>(vectors.vector_number));
-  return static_cast<int32_t>(static_cast<uint32_t>(vectors.point_line_count) + 2u * blocks);
-}
-
 // One cell: its target map file written and drawn, the status line and key wait,
 // the file closed and its line added to the log.
 void convert_cell(CellRun& run, const GridCell& cell) {
@@ -48,6 +41,11 @@ void convert_cell(CellRun& run, const GridCell& cell) {
 }
 
 }  // namespace
+
+int32_t point_total_of(const VectorResult& vectors) {
+  const uint32_t blocks = static_cast<uint32_t>(static_cast<int32_t>(vectors.vector_number));
+  return static_cast<int32_t>(static_cast<uint32_t>(vectors.point_line_count) + 2u * blocks);
+}
 
 void convert_cells(Console& console, SourceMapReader& reader, const SourceMapHeader& header,
                    const ConversionSettings& settings, const std::string& base_name,

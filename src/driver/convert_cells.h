@@ -16,6 +16,10 @@ struct ConversionSettings {
   float radius = 30.0f;
 };
 
+// The point lines plus the two opening lines of every block begun by a start
+// record, as a signed 32-bit number: the cell's point total.
+int32_t point_total_of(const VectorResult& vectors);
+
 // Closes the reader when the grid is done; leaves the screen with the log listed.
 void convert_cells(Console& console, SourceMapReader& reader, const SourceMapHeader& header,
                    const ConversionSettings& settings, const std::string& base_name,

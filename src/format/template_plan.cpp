@@ -84,7 +84,7 @@ TemplatePlan scan_template(std::string_view tmpl) {
 }
 
 const TemplatePlan& template_plan(std::string_view tmpl) {
-  static PlanStore store;
+  static thread_local PlanStore store;  // one per thread: cells convert at once
   if (store.used > 0 && holds(store.kept[store.last], tmpl)) return store.kept[store.last].plan;
   for (std::size_t i = 0; i < store.used; ++i) {
     if (holds(store.kept[i], tmpl)) {

@@ -35,3 +35,8 @@ void write_line(TextSink& sink, std::string_view text) {
   write_bytes(*sink.file, text);
   end_line(sink);
 }
+
+void write_lines(TextSink& sink, std::string_view lines) {
+  write_bytes(*sink.file, lines);
+  sink.column = 0;
+}

@@ -16,3 +16,5 @@ void write_zone_gap(TextSink& sink);
 void end_line(TextSink& sink);
 // write_piece followed by end_line: one whole line.
 void write_line(TextSink& sink, std::string_view text);
+// Whole lines at once, each already ended with CR LF: the column is 0 after them.
+void write_lines(TextSink& sink, std::string_view lines);

@@ -231,3 +231,7 @@ void write_tile_overview(const std::string& png_path, const std::string& source_
   close_source_map(reader);
   write_png_picture(png_path, picture);
 }
+
+bool tile_overview_available() {
+  return true;
+}

@@ -16,3 +16,6 @@
 // src/platform/fatal_error.h).
 void write_tile_overview(const std::string& png_path, const std::string& source_map_path,
                          const ColourTable& colours, float radius, const std::string& base_name);
+// False in a build without the picture library (the overview writer there only
+// refuses); the command line then refuses --overview before anything is written.
+bool tile_overview_available();

@@ -3,19 +3,19 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/local_time.h"
+
 ClockReading read_clock(const CalendarClock& clock) {
   if (clock.pinned) return ClockReading{clock.pinned_date, clock.pinned_time};
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return clock_reading_at(static_cast<int64_t>(now.tv_sec), static_cast<int32_t>(now.tv_nsec));
+  const SystemTime now = read_system_time();
+  return clock_reading_at(now.seconds, now.nanoseconds);
 }
 
 ClockReading clock_reading_at(int64_t seconds, int32_t nanoseconds) {
   // Round the time point itself, so that the carry reaches the date as well.
   const std::time_t rounded =
       static_cast<std::time_t>(seconds + (nanoseconds >= 500000000 ? 1 : 0));
-  std::tm local{};
-  ::localtime_r(&rounded, &local);
+  const std::tm local = local_time_at(rounded);
   char date[40];
   char time[40];
   std::snprintf(date, sizeof date, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,

@@ -1,27 +1,8 @@
 #include "platform/dos_path.h"
 
-namespace {
-
-bool is_drive_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-}  // namespace
-
-std::string host_path(std::string_view dos_path) {
-  if (dos_path.size() >= 2 && is_drive_letter(dos_path[0]) && dos_path[1] == ':') {
-    dos_path.remove_prefix(2);
-  }
-  std::string path(dos_path);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
-
 std::string map_folder_part(std::string_view map_folder) {
   std::string path = host_path(map_folder);
-  path.resize(path.rfind('/') + 1);  // npos + 1: nothing left
+  path.resize(folder_part_length(path));
   return path;
 }
 

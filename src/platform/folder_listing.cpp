@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos_path.h"
 
@@ -78,18 +79,21 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The folder to read and the name prefix that the pattern's last part gives.
+// The folder to read, the path text that a file name of it follows, and the name
+// prefix that the pattern's last part gives.
 struct ListingPattern {
   std::string folder;
+  std::string folder_part;
   std::string prefix;
 };
 
 // The pattern is the map folder text followed by "*.map"; since "*.map" holds no
 // separator, its folder part and prefix come from the map folder text alone.
 ListingPattern pattern_of(const std::string& map_folder) {
-  const std::string folder = map_folder_part(map_folder);
-  std::string prefix = host_path(map_folder).substr(folder.size());
-  return ListingPattern{folder.empty() ? std::string(".") : folder, std::move(prefix)};
+  std::string folder_part = map_folder_part(map_folder);
+  std::string prefix = host_path(map_folder).substr(folder_part.size());
+  std::string folder = folder_part.empty() ? std::string(".") : folder_part;
+  return ListingPattern{std::move(folder), std::move(folder_part), std::move(prefix)};
 }
 
 // Whether the name begins as the prefix says: its characters in any letter case,
@@ -112,9 +116,9 @@ bool matches(std::string_view file_name, std::string_view prefix) {
 }
 
 // Ordinary files and folders, symbolic links followed; nothing else.
-bool is_listable(const std::string& folder, const std::string& file_name) {
+bool is_listable(const ListingPattern& pattern, const std::string& file_name) {
   struct stat status {};
-  if (::stat((folder + "/" + file_name).c_str(), &status) != 0) return false;
+  if (::stat((pattern.folder_part + file_name).c_str(), &status) != 0) return false;
   return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
 }
 
@@ -124,7 +128,7 @@ std::vector<std::string> matching_names(const ListingPattern& pattern) {
   if (folder == nullptr) return names;
   while (const dirent* entry = ::readdir(folder)) {
     const std::string file_name = entry->d_name;
-    if (matches(file_name, pattern.prefix) && is_listable(pattern.folder, file_name)) {
+    if (matches(file_name, pattern.prefix) && is_listable(pattern, file_name)) {
       names.push_back(file_name);
     }
   }

@@ -1,18 +1,14 @@
 #include "platform/text_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
 #include "platform/fatal_error.h"
+#include "platform/file_open.h"
 
 namespace {
-
-bool is_full_disk(int error) {
-  return error == ENOSPC || error == EDQUOT;
-}
 
 // Writes all bytes; false when the file system takes fewer than all of them.
 bool write_all(int fd, std::string_view bytes) {
@@ -71,11 +67,8 @@ TextFile::~TextFile() {
 }
 
 TextFile create_text_file(const std::string& name) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) raise_fatal(is_full_disk(errno) ? kDiskFull : kPathFileAccessError);
+  const int fd = open_file_for_writing(name);
+  if (fd < 0) raise_fatal(is_full_disk_error(errno) ? kDiskFull : kPathFileAccessError);
   TextFile file;
   file.fd = fd;
   file.name = name;
@@ -102,10 +95,7 @@ void close_text_file(TextFile& file) {
 }
 
 std::string read_file_bytes(const std::string& name) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = open_file_for_reading(name);
   if (fd < 0) raise_fatal(errno == ENOENT ? kFileNotFound : kPathFileAccessError);
   std::string bytes;
   char chunk[16 * 1024];

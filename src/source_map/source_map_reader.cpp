@@ -1,16 +1,12 @@
 #include "source_map/source_map_reader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "platform/fatal_error.h"
-#include "source_map/mapped_read_guard.h"
+#include "platform/file_mapping.h"
+#include "platform/mapped_read_guard.h"
 
 namespace {
 
@@ -26,26 +22,25 @@ constexpr int64_t kMappedWindowSize = int64_t{256} * 1024 * 1024;
 void unmap_window(SourceMapReader& reader) {
   if (reader.mapping != nullptr) {
     unguard_mapping(reader.mapping);
-    ::munmap(reader.mapping, static_cast<size_t>(reader.mapping_length));
+    unmap_file_part(reader.mapping, reader.mapping_length);
   }
   reader.mapping = nullptr;
   reader.mapping_length = 0;
 }
 
 // Maps the window starting at the page that holds offset, guarded against the
-// file shrinking under it (source_map/mapped_read_guard.h). False when the system
+// file shrinking under it (platform/mapped_read_guard.h). False when the system
 // refuses, and the buffer serves from then on.
 bool map_window(SourceMapReader& reader, int64_t offset) {
   unmap_window(reader);
-  const int64_t page = ::sysconf(_SC_PAGESIZE);
+  const int64_t page = mapping_alignment();
   const int64_t start = offset / page * page;
   const int64_t length = std::min(kMappedWindowSize, reader.file_size - start);
   if (length <= 0) return false;
-  void* mapped = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, reader.fd,
-                        static_cast<off_t>(start));
-  if (mapped == MAP_FAILED) return false;
+  void* mapped = map_file_part(reader.fd, start, length);
+  if (mapped == nullptr) return false;
   if (!guard_mapping(mapped, length, reader.fd, start)) {
-    ::munmap(mapped, static_cast<size_t>(length));
+    unmap_file_part(mapped, length);
     return false;
   }
   reader.mapping = mapped;
@@ -95,14 +90,10 @@ void refill_window(SourceMapReader& reader, int64_t offset) {
   if (reader.buffer.empty()) use_buffer(reader);
   reader.buffer_start = offset;
   reader.buffer_length = 0;
-  ssize_t got;
-  do {
-    got =
-        ::pread(reader.fd, reader.buffer.data(), reader.buffer.size(), static_cast<off_t>(offset));
-  } while (got < 0 && errno == EINTR);
+  const int64_t got = read_file_at(reader.fd, reader.buffer.data(), reader.buffer.size(), offset);
   if (got < 0) raise_fatal(kDeviceIoError);
   reader.buffer_length = got;
-  reader.window_reaches_end = got < static_cast<ssize_t>(reader.buffer.size());
+  reader.window_reaches_end = got < static_cast<int64_t>(reader.buffer.size());
 }
 
 // Whether the window shows that the file ends at or before offset: it holds the
@@ -135,17 +126,6 @@ int32_t copy_from_file(SourceMapReader& reader, int64_t offset, int32_t n, uint8
   return copied;
 }
 
-// The file is opened without waiting (a FIFO opened for reading would wait for a
-// writer, with no key read meanwhile). Only a regular file is kept open, its size
-// taken, and its reads then wait as usual.
-bool take_regular_file(int fd, int64_t& size) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  size = static_cast<int64_t>(status.st_size);
-  const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
-
 }  // namespace
 
 SourceMapReader::SourceMapReader(SourceMapReader&& other) noexcept {
@@ -166,14 +146,11 @@ SourceMapReader::~SourceMapReader() {
 
 SourceMapReader open_source_map(const std::string& path) {
   SourceMapReader reader;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = open_file_without_waiting(path);
   if (fd < 0) raise_fatal(errno == ENOENT ? kFileNotFound : kPathFileAccessError);
   int64_t size = 0;
   if (!take_regular_file(fd, size)) {
-    ::close(fd);
+    close_file(fd);
     raise_fatal(kPathFileAccessError);
   }
   reader.fd = fd;
@@ -186,7 +163,7 @@ SourceMapReader open_source_map(const std::string& path) {
 void close_source_map(SourceMapReader& reader) {
   unmap_window(reader);
   reader.window = reader.buffer.data();
-  if (reader.fd >= 0) ::close(reader.fd);
+  if (reader.fd >= 0) close_file(reader.fd);
   reader.fd = -1;
   reader.buffer_start = 0;
   reader.buffer_length = 0;
@@ -194,9 +171,9 @@ void close_source_map(SourceMapReader& reader) {
 
 void prepare_source_map_pass(SourceMapReader& reader) {
   if (reader.fd < 0) return;
-  struct stat status {};
-  if (::fstat(reader.fd, &status) != 0) return;
-  const int64_t size = status.st_size;
+  const FileStatus status = file_status(reader.fd);
+  if (!status.known) return;
+  const int64_t size = status.size;
   if (reader.mapping == nullptr) {
     reader.file_size = size;
     forget_buffer(reader);

@@ -5,7 +5,7 @@
 // system allows it (no copy, and the bytes stay at hand from one pass to the next),
 // else a read-ahead buffer filled by reads of the file. A file that shrinks while
 // a pass reads it through the mapping reads as zeros past its new end
-// (source_map/mapped_read_guard.h).
+// (platform/mapped_read_guard.h).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -81,6 +81,14 @@ inline int64_t window_from(const SourceMapReader& reader, int64_t offset, const 
 inline void mark_read_through(SourceMapReader& reader, int64_t offset) {
   reader.position = offset;
   reader.end = false;
+}
+
+// What a pass leaves that stops at the first record the file does not hold: the
+// read position where the last read left it (the end of the file, unless the pass
+// began beyond it) and the end state set, as an empty read sets it, so that the
+// passes after it find nothing more.
+inline void mark_read_to_end(SourceMapReader& reader) {
+  reader.end = true;
 }
 
 inline int64_t next_offset(const SourceMapReader& reader) {

@@ -1,58 +1,23 @@
 #include "target_map/label_extraction.h"
 
-#include <array>
-#include <cstring>
 #include <string>
-#include <string_view>
 
-#include "format/number_template.h"
+#include "format/template_plan.h"
 #include "grid/cell_transform.h"
 #include "platform/signals.h"
-#include "source_map/decode.h"
+#include "target_map/label_lines.h"
 #include "ui/preview.h"
 
 namespace {
 
-constexpr int32_t kRecordSize = 44;
-constexpr size_t kLabelTextSize = 32;
-constexpr size_t kTrailingNameSize = 11;
 constexpr int kLabelColour = 15;
 constexpr int kTrailingColour = 5;
 // Label and trailing records between two looks at the signals: there may be
 // many of them, and a signal ends the pass at once.
 constexpr int64_t kSignalLookRecords = 4096;
 
-constexpr std::string_view kLabelHeading = "0, DCW Gazetter labels";
-constexpr std::string_view kLabelTemplate = "###.####_,####.####_,####_,&";
-constexpr std::string_view kTrailingTemplate = "###.####_,####.####_,&";
-
-using Record = std::array<uint8_t, kRecordSize>;
-
-struct DegreePoint {
-  float longitude = 0;  // degrees West
-  float latitude = 0;   // degrees North
-};
-
-DegreePoint place_of(const Record& record) {
-  return DegreePoint{raw_to_longitude(decode_be32(record.data() + 2)),
-                     raw_to_latitude(decode_be32(record.data() + 6))};
-}
-
 bool place_in_cell(const GridCell& cell, DegreePoint place) {
   return label_in_cell(cell, place.longitude, place.latitude);
-}
-
-// The stored text up to its first zero byte; all 32 bytes when there is none.
-std::string_view label_text(const Record& record) {
-  const char* text = reinterpret_cast<const char*>(record.data() + 12);
-  const void* zero = std::memchr(text, 0, kLabelTextSize);
-  const size_t length =
-      zero == nullptr ? kLabelTextSize : static_cast<size_t>(static_cast<const char*>(zero) - text);
-  return std::string_view(text, length);
-}
-
-int16_t plus_one(int16_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(value) + 1u));
 }
 
 // One label pass: records read counts as a signed 16-bit number up to L taken
@@ -69,31 +34,13 @@ struct LabelScan {
   std::string line{};
 };
 
-// Past the end of the file every label record is all zeros, at 90 degrees North
-// and 180 degrees West. Where that lies outside the cell they change nothing, so
-// all but the last are passed at once; the last is read as usual and leaves the
-// reader as a record-by-record pass would.
-void pass_zero_labels(LabelScan& scan) {
-  if (place_in_cell(scan.cell, place_of(Record{}))) return;
-  const uint16_t left = static_cast<uint16_t>(static_cast<uint16_t>(scan.wanted) -
-                                              static_cast<uint16_t>(scan.records_read));
-  if (left < 2) return;
-  scan.read_offset += int64_t{kRecordSize} * (left - 1);
-  scan.records_read = static_cast<int16_t>(static_cast<uint16_t>(scan.wanted) - 1u);
-}
-
-void write_label(LabelScan& scan, const Record& record, DegreePoint place) {
-  const float value = static_cast<float>(decode_be16(record[10], record[11]));
-  const std::string_view text = label_text(record);
-  const std::array<Item, 4> items{item_single(place.latitude), item_single(place.longitude),
-                                  item_single(value), item_text(text)};
-  scan.line.clear();
-  append_template(scan.line, kLabelTemplate, items);
+void write_label(LabelScan& scan, const LabelRecord& record, DegreePoint place) {
+  format_label_line(scan.line, template_plan(kLabelTemplate), record, place);
   write_line(scan.sink, scan.line);
   scan.label_lines = plus_one(scan.label_lines);
   const ScreenPoint point = label_screen_point(scan.cell, place.longitude, place.latitude);
   preview_dot(scan.console, point, kLabelColour);
-  preview_label_text(scan.console, point, text);
+  preview_label_text(scan.console, point, label_text(record));
 }
 
 }  // namespace
@@ -104,12 +51,16 @@ int16_t extract_labels(const GridCell& cell, SourceMapReader& reader, TextSink& 
   scan.wanted = static_cast<int16_t>(label_count);
   if (scan.wanted != 0) write_line(sink, kLabelHeading);
   scan.read_offset = next_offset(reader);
-  Record record;
+  LabelRecord record;
   while (scan.records_read != scan.wanted) {
     if (scan.records_read % kSignalLookRecords == 0) throw_if_signalled();
-    if (scan.read_offset >= reader.file_size) pass_zero_labels(scan);
-    read_at(reader, scan.read_offset, kRecordSize, record.data());
-    scan.read_offset += kRecordSize;
+    // A count that claims records the file does not hold converts those it holds.
+    if (scan.read_offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
+    read_at(reader, scan.read_offset, kLabelRecordSize, record.data());
+    scan.read_offset += kLabelRecordSize;
     scan.records_read = plus_one(scan.records_read);
     const DegreePoint place = place_of(record);
     if (place_in_cell(cell, place)) write_label(scan, record, place);
@@ -120,20 +71,15 @@ int16_t extract_labels(const GridCell& cell, SourceMapReader& reader, TextSink& 
 void extract_trailing(const GridCell& cell, SourceMapReader& reader, TextSink& sink,
                       Console& console) {
   int64_t read_offset = next_offset(reader);
-  Record record;
+  LabelRecord record;
   std::string line;
   for (int64_t records = 0; !at_end(reader); ++records) {
     if (records % kSignalLookRecords == 0) throw_if_signalled();
-    read_at(reader, read_offset, kRecordSize, record.data());
-    read_offset += kRecordSize;
+    read_at(reader, read_offset, kLabelRecordSize, record.data());
+    read_offset += kLabelRecordSize;
     const DegreePoint place = place_of(record);
     if (!place_in_cell(cell, place)) continue;
-    const std::string_view name(reinterpret_cast<const char*>(record.data() + 10),
-                                kTrailingNameSize);
-    const std::array<Item, 3> items{item_single(place.latitude), item_single(place.longitude),
-                                    item_text(name)};
-    line.clear();
-    append_template(line, kTrailingTemplate, items);
+    format_trailing_line(line, template_plan(kTrailingTemplate), record, place);
     write_line(sink, line);
     preview_dot(console, label_screen_point(cell, place.longitude, place.latitude),
                 kTrailingColour);

@@ -10,28 +10,16 @@
 #include "grid/cell_transform.h"
 #include "platform/signals.h"
 #include "source_map/decode.h"
+#include "target_map/point_records.h"
 #include "target_map/quiet_records.h"
+#include "target_map/vector_lines.h"
 #include "ui/preview.h"
 
 namespace {
 
-constexpr int64_t kFirstPointRecord = 256;
-constexpr int32_t kPointRecordSize = 10;
-constexpr uint8_t kStartFlag = 0xFF;
 // Records between two looks at the signals: some milliseconds of the slowest
 // pass, where every point draws a line across the whole picture.
 constexpr int64_t kSignalLookRecords = 16384;
-
-constexpr std::string_view kBlockMarkerLine = "   0,   0";
-constexpr std::string_view kEndMarkerLine = "   0,  -1";
-constexpr std::string_view kVectorHeaderTemplate = "####_,vec####";
-constexpr std::string_view kPointTemplate = "#####_,#####";
-
-struct PointRecord {
-  uint8_t flag = 0;
-  int32_t x = 0;  // raw longitude
-  int32_t y = 0;  // raw latitude
-};
 
 // One cell's pass over the point records.
 struct VectorScan {
@@ -47,42 +35,11 @@ struct VectorScan {
   VectorResult result{};
   std::string line{};                                       // reused for every formatted line
   TemplatePlan point_plan = template_plan(kPointTemplate);  // scanned once per pass
+  TemplatePlan header_plan = template_plan(kVectorHeaderTemplate);
 };
 
-// The end of the point area, 256 + 10 P in 32-bit arithmetic read as signed: a
-// count that wraps it gives a short pass, or none.
-int64_t point_area_end(int32_t point_count) {
-  const uint32_t end = 256u + 10u * static_cast<uint32_t>(point_count);
-  return static_cast<int32_t>(end);
-}
-
-// Every cell's scan starts where the header read left the reader: at the first
-// point record, with the end state that read gave. A source map without point
-// records thus hands every cell's label and trailing passes the same start.
-void rewind_to_point_records(SourceMapReader& reader) {
-  prepare_source_map_pass(reader);
-  reader.position = kFirstPointRecord;
-  reader.end = reader.size_at_open < kFirstPointRecord;
-}
-
-void decode_point_record(const uint8_t* bytes, PointRecord& record) {
-  record.flag = bytes[0];
-  record.x = decode_be32(bytes + 2);
-  record.y = decode_be32(bytes + 6);
-}
-
-// Reads the record at the read offset, in place when the reader's window holds
-// it whole (no copy to read back), else through read_at.
 void read_point_record(VectorScan& scan, PointRecord& record) {
-  const uint8_t* in_window = nullptr;
-  if (window_from(scan.reader, scan.read_offset, in_window) >= kPointRecordSize) {
-    decode_point_record(in_window, record);
-    mark_read_through(scan.reader, scan.read_offset + kPointRecordSize);
-  } else {
-    std::array<uint8_t, kPointRecordSize> bytes;
-    read_at(scan.reader, scan.read_offset, kPointRecordSize, bytes.data());
-    decode_point_record(bytes.data(), record);
-  }
+  read_point_record(scan.reader, scan.read_offset, record);
   scan.read_offset += kPointRecordSize;
 }
 
@@ -91,24 +48,16 @@ void add_point_lines(VectorScan& scan, uint32_t count) {
   scan.result.point_line_count = static_cast<int32_t>(total);
 }
 
-void format_point_line(VectorScan& scan, TargetPoint point) {
-  const std::array<Item, 2> items{item_int16(point.x), item_int16(point.y)};
-  scan.line.clear();
-  append_planned_template(scan.line, scan.point_plan, items);
-}
-
 void write_point_line(VectorScan& scan, TargetPoint point) {
-  format_point_line(scan, point);
+  format_point_line(scan.line, scan.point_plan, point);
   write_line(scan.sink, scan.line);
 }
 
 // The block marker line and the vector header line that open a vector block.
 void write_block_opening(VectorScan& scan) {
   write_line(scan.sink, kBlockMarkerLine);
-  const std::array<Item, 2> items{item_int16(scan.state.current_colour),
-                                  item_int16(scan.result.vector_number)};
-  scan.line.clear();
-  append_template(scan.line, kVectorHeaderTemplate, items);
+  format_vector_header(scan.line, scan.header_plan, scan.state.current_colour,
+                       scan.result.vector_number);
   write_line(scan.sink, scan.line);
 }
 
@@ -219,34 +168,18 @@ void skip_quiet_records(VectorScan& scan) {
   mark_read_through(scan.reader, scan.read_offset);
 }
 
-// Past the end of the file every record is all zeros: a continuation record at
-// raw point (0, 0). Such records either all change nothing, or (after the first,
-// which may open a block) each add the same point line. So they are passed at
-// once up to the last one, which is read as usual and leaves the reader exactly
-// as a record-by-record pass would.
-void pass_zero_records(VectorScan& scan) {
-  const int64_t last = scan.read_offset + (scan.end_offset - 1 - scan.read_offset) /
-                                              kPointRecordSize * kPointRecordSize;
-  if (last == scan.read_offset) return;
-  const PointRecord zero{};
-  if (!continuation_is_kept(scan, zero)) {
-    scan.read_offset = last;
-    return;
-  }
-  PointRecord first_zero;
-  read_point_record(scan, first_zero);
-  handle_continuation(scan, first_zero);
-  if (scan.read_offset == last) return;
-  const TransformedPoint p = to_target_point(scan.cell, 0, 0);
-  preview_line_to(scan.console, p.screen, scan.state.current_colour);
-  format_point_line(scan, p.target);
-  for (; scan.read_offset < last; scan.read_offset += kPointRecordSize) {
-    write_line(scan.sink, scan.line);
-    add_point_lines(scan, 1);
-  }
+}  // namespace
+
+int64_t point_area_end(int32_t point_count) {
+  const uint32_t end = 256u + 10u * static_cast<uint32_t>(point_count);
+  return static_cast<int32_t>(end);
 }
 
-}  // namespace
+void rewind_to_point_records(SourceMapReader& reader) {
+  prepare_source_map_pass(reader);
+  reader.position = kFirstPointRecord;
+  reader.end = reader.size_at_open < kFirstPointRecord;
+}
 
 VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int32_t point_count,
                              TextSink& sink, const ColourTable& colours, Console& console,
@@ -255,9 +188,13 @@ VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int3
   VectorScan scan{cell, reader, sink, colours, console, state};
   scan.end_offset = point_area_end(point_count);
   while (scan.read_offset < scan.end_offset) {
-    if (scan.read_offset >= reader.file_size) pass_zero_records(scan);
     skip_quiet_records(scan);
     if (scan.read_offset >= scan.end_offset) break;
+    // A count that claims records the file does not hold converts those it holds.
+    if (scan.read_offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
     PointRecord record;
     read_point_record(scan, record);
     if (record.flag == kStartFlag) {

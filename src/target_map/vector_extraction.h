@@ -24,3 +24,11 @@ struct VectorResult {
 VectorResult extract_vectors(const GridCell& cell, SourceMapReader& reader, int32_t point_count,
                              TextSink& sink, const ColourTable& colours, Console& console,
                              PolylineState& state);
+
+// The end of the point area, 256 + 10 P in 32-bit arithmetic read as signed: a
+// count that wraps it gives a short pass, or none.
+int64_t point_area_end(int32_t point_count);
+// Every cell's scan starts where the header read left the reader: at the first
+// point record, with the end state that read gave. A source map without point
+// records thus hands every cell's label and trailing passes the same start.
+void rewind_to_point_records(SourceMapReader& reader);

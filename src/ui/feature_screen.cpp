@@ -7,13 +7,6 @@
 
 namespace {
 
-// One of the six feature rows: what it stands for and whether it is converted.
-struct FeatureRow {
-  std::string description;  // 50 characters
-  int feature_code = 0;
-  std::string flag;  // "{Y}" converted, "{N}" skipped
-};
-
 constexpr int kFirstFeatureScreenRow = 8;
 constexpr int kLastFeatureScreenRow = 13;
 constexpr int kDescriptionWidth = 50;
@@ -22,17 +15,6 @@ std::string padded_description(std::string_view text) {
   std::string description(text);
   description.resize(kDescriptionWidth, ' ');
   return description;
-}
-
-std::array<FeatureRow, 6> default_feature_rows() {
-  return {{
-      {padded_description("        RD       All roads"), 10, "{Y}"},
-      {padded_description("        PP       Populated places"), 12, "{Y}"},
-      {padded_description("        P/O      Politcal/Ocean boundaries"), 0, "{Y}"},
-      {padded_description("        RR       Railroads"), 6, "{Y}"},
-      {padded_description("        ST       Rivers, Stream and lakes"), 3, "{Y}"},
-      {padded_description("        TO       1000ft contour lines"), 7, "{N}"},
-  }};
 }
 
 void write_introduction(Console& console) {
@@ -98,6 +80,19 @@ bool act_on_key(uint8_t code, int& current_row, std::array<FeatureRow, 6>& rows,
   return code == 13;
 }
 
+}  // namespace
+
+std::array<FeatureRow, 6> default_feature_rows() {
+  return {{
+      {padded_description("        RD       All roads"), 10, "{Y}"},
+      {padded_description("        PP       Populated places"), 12, "{Y}"},
+      {padded_description("        P/O      Politcal/Ocean boundaries"), 0, "{Y}"},
+      {padded_description("        RR       Railroads"), 6, "{Y}"},
+      {padded_description("        ST       Rivers, Stream and lakes"), 3, "{Y}"},
+      {padded_description("        TO       1000ft contour lines"), 7, "{N}"},
+  }};
+}
+
 ColourTable selected_colours(const std::array<FeatureRow, 6>& rows, const ColourTable& working) {
   ColourTable table{};
   for (const FeatureRow& row : rows) {
@@ -105,8 +100,6 @@ ColourTable selected_colours(const std::array<FeatureRow, 6>& rows, const Colour
   }
   return table;
 }
-
-}  // namespace
 
 ColourTable default_colour_table() {
   ColourTable table{};

@@ -34,10 +34,6 @@ void write_explanation(Console& console) {
   for (std::string_view line : kLines) console_write_line(console, line);
 }
 
-bool is_good_radius(float radius) {
-  return !(radius > kLargestRadius) && !(radius < kSmallestRadius);
-}
-
 void write_refusal(Console& console, float radius) {
   console_write_piece(console, format_free(radius));
   console_write_piece(console, " is not a good value, try again. but");
@@ -47,6 +43,10 @@ void write_refusal(Console& console, float radius) {
 }
 
 }  // namespace
+
+bool is_good_radius(float radius) {
+  return !(radius > kLargestRadius) && !(radius < kSmallestRadius);
+}
 
 float ask_map_radius(Console& console) {
   console_clear(console);

@@ -3,3 +3,5 @@
 #include "ui/console/console.h"
 
 float ask_map_radius(Console& console);
+// Whether the prompt takes the radius: from 5 to 50.
+bool is_good_radius(float radius);

@@ -108,15 +108,15 @@ TEST(LabelExtraction, FileEndingTwentyBytesIntoATrailingRecord) {
   EXPECT_EQ(canvas_pixel(run.console, 100, 100), 5);
 }
 
-// A label count beyond the file: the records past its end are all zeros and lie
-// outside the cell; the pass ends where a record-by-record pass would.
+// A label count beyond the file: the labels the file holds are converted, and the
+// pass ends at the end of the file with the end state set.
 TEST(LabelExtraction, LabelCountBeyondTheFile) {
   PassRun run;
   run.open_map(
       map_with_labels(60000, label(kOutside, 1, "Away") + label(at(2500, 7500), 7, "Town")));
   const CellOutput out = run.run_cell(test_cell());
   EXPECT_EQ(out.text, crlf_lines({kEndMarker, kHeading, " 59.7917, 129.9306,   7,Town"}));
-  EXPECT_EQ(next_offset(run.reader), 256 + 44 * 59999);
+  EXPECT_EQ(next_offset(run.reader), 256 + 44 * 2);
   EXPECT_TRUE(at_end(run.reader));
 }
 

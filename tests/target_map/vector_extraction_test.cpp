@@ -170,10 +170,9 @@ TEST(VectorExtraction, PointCountThatIsNegativeOrWraps) {
 
 // A count that claims far more records than the file holds: the label record
 // is read as point records (its first ten bytes a continuation point inside the
-// cell); past the end of the file every record is a continuation record at raw
-// point (0, 0), outside this cell, so they change nothing. The pass ends where a
-// record-by-record pass would, with the reader just where that pass's last
-// (empty) read left it.
+// cell, the rest a partial record read zero-filled); the records the file does
+// not hold are not converted. The pass ends at the end of the file, with the end
+// state set, so the label pass finds no record (its heading is still written).
 TEST(VectorExtraction, ClaimFarBeyondTheFileOutsideTheCell) {
   const int32_t claimed = 214748339;  // end offset 2147483646, the largest below 2^31
   PassRun run;
@@ -182,42 +181,8 @@ TEST(VectorExtraction, ClaimFarBeyondTheFileOutsideTheCell) {
   const CellOutput out = run.run_cell(test_cell());
   EXPECT_EQ(out.text, crlf_lines({"   0,   0", "  10,vec   1", "  100,  100", "  200,  100",
                                   "  100,  300", "   0,  -1", "0, DCW Gazetter labels"}));
-  EXPECT_EQ(out.offset_after_vectors, 256 + 10 * int64_t{claimed - 1});
+  EXPECT_EQ(out.offset_after_vectors, 256 + 20 + 44);
   EXPECT_TRUE(out.end_after_vectors);
-}
-
-// In a cell that holds raw point (0, 0), with a converted colour and another
-// comparison point, every zero record past the end of the file writes a point
-// line: the first opens a block, each further one adds the same line. The pass
-// over the short file writes exactly what the pass over a file that really
-// holds those zero records writes.
-TEST(VectorExtraction, ClaimFarBeyondTheFileInsideTheCell) {
-  const int32_t zero_records = 1000000;
-  const GridCell cell = test_cell(0, 0);
-  const std::string records =
-      polyline(3, {{2500, 2500}, {5000, 5000}}) + polyline(3, {{-5000, 1000}, {-6000, 1000}});
-  const std::string map = header({0, 0, 4 + zero_records, 0}) + records;
-
-  PassRun short_run;
-  short_run.open_map(map, "short.map");
-  const CellOutput short_out = short_run.run_cell(cell, false);
-  PassRun padded_run;
-  padded_run.open_map(map + std::string(10 * static_cast<size_t>(zero_records), '\0'),
-                      "padded.map");
-  const CellOutput padded_out = padded_run.run_cell(cell, false);
-
-  std::string expected = crlf_lines(
-      {"   0,   0", "  10,vec   1", "  100,  100", "  200,  200", "   0,   0", "  10,vec   1"});
-  for (int32_t i = 0; i < zero_records; ++i) expected += "    1,    0\r\n";
-  expected += "   0,  -1\r\n";
-  EXPECT_TRUE(short_out.text == expected) << short_out.text.size() << " bytes";
-  EXPECT_TRUE(padded_out.text == expected) << padded_out.text.size() << " bytes";
-  EXPECT_EQ(short_out.vectors.point_line_count, 2 + zero_records);
-  EXPECT_EQ(short_out.vectors.vector_number, 1);
-  EXPECT_EQ(padded_out.vectors.point_line_count, 2 + zero_records);
-  EXPECT_TRUE(short_run.console.pixels == padded_run.console.pixels);
-  EXPECT_EQ(short_out.offset_after_vectors, 256 + 10 * int64_t{3 + zero_records});
-  EXPECT_TRUE(short_out.end_after_vectors);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "grid/cell_transform.h"
 #include "source_map/decode.h"
 #include "target_map/pass_run.h"
+#include "target_map/random_polylines.h"
 #include "target_map/source_map_bytes.h"
 
 namespace {
@@ -86,26 +87,10 @@ std::string reference_vectors(const std::string& file, int32_t point_count, cons
 // bytes.
 std::string random_points(std::mt19937& random, int32_t records, int longest,
                           RawPoint& last_second) {
-  std::string bytes;
-  const uint8_t features[] = {3, 15, 0, 5, 3, 0x0F};
-  int32_t written = 0;
-  while (written < records) {
-    const int length = 1 + static_cast<int>(random() % static_cast<unsigned>(longest));
-    RawPoint at{pass_run::kLeft - 70000 + static_cast<int32_t>(random() % 200000),
-                pass_run::kTop - 40000 + static_cast<int32_t>(random() % 110000)};
-    for (int i = 0; i < length && written < records; ++i, ++written) {
-      uint8_t flag = static_cast<uint8_t>(random() % 255);  // never the start flag
-      if (i == 0) flag = 0xFF;
-      if (i == 1) flag = static_cast<uint8_t>((random() % 16) << 4 | features[random() % 6]);
-      RawPoint point = at;
-      if (i > 1 && random() % 7 == 0) point = last_second;
-      if (i == 1) last_second = point;
-      bytes += source_map_bytes::point(flag, point);
-      at.x += static_cast<int32_t>(random() % 9001) - 4500;
-      at.y += static_cast<int32_t>(random() % 6001) - 3000;
-    }
-  }
-  return bytes;
+  static const uint8_t features[] = {3, 15, 0, 5, 3, 0x0F};
+  const random_polylines::Shape shape{
+      pass_run::kLeft - 70000, pass_run::kTop - 40000, 200000, 110000, longest, features, false};
+  return random_polylines::polylines(random, shape, records, last_second);
 }
 
 // Converts the cells one after another, the polyline state carried from cell to

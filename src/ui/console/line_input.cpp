@@ -62,8 +62,6 @@ bool parse_text_item(std::string_view reply, std::string& value) {
   return trim_blanks(after).empty();
 }
 
-enum class NumberReply : uint8_t { number, not_a_number, overflow };
-
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -99,8 +97,8 @@ bool spell_number(std::string_view text, std::string& spelled) {
   return at == text.size();
 }
 
-// One single-precision number, rounded once from its decimal value. An empty
-// reply is 0.
+}  // namespace
+
 NumberReply parse_single(std::string_view reply, float& value) {
   const std::string_view text = trim_blanks(reply);
   value = 0.0f;
@@ -112,8 +110,6 @@ NumberReply parse_single(std::string_view reply, float& value) {
   value = parsed;
   return NumberReply::number;
 }
-
-}  // namespace
 
 // The cursor shows while a line is typed.
 std::string read_line(Console& console) {

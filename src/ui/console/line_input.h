@@ -1,6 +1,7 @@
 #pragma once
 // The console's line input: typed characters are echoed at the cursor, Backspace
 // edits, Enter ends the line with a line break.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,8 @@ std::string input_text_item(Console& console);
 // is not exactly one number gives "Redo from start" and the prompt again; a number
 // too large for a single gives "Overflow" then "Redo from start". Empty is 0.
 float input_single(Console& console, std::string_view prompt);
+
+// The number reading of input_single on a reply's text: one single-precision
+// number, rounded once from its decimal value; an empty reply is 0.
+enum class NumberReply : uint8_t { number, not_a_number, overflow };
+NumberReply parse_single(std::string_view reply, float& value);

@@ -1,6 +1,6 @@
 // The SIGBUS handler of the mapped source map reads. All that it touches lives
 // in static storage: lock-free atomics, set before a mapping is read.
-#include "source_map/mapped_read_guard.h"
+#include "platform/mapped_read_guard.h"
 
 #include <signal.h>
 #include <sys/mman.h>

@@ -1,0 +1,141 @@
+#include "bench_batch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "batch/batch_run.h"
+#include "bench_fixture.h"
+#include "demo/demo_tiles.h"
+#include "driver/convert_cells.h"
+#include "driver/per_file_run.h"
+#include "platform/folder_listing.h"
+#include "source_map/source_map_reader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const CalendarClock kPinnedClock{true, "12-23-2026", "09:53:07"};
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The interactive program's conversion of the whole tile on a headless
+// console, a key typed ahead for every cell.
+double timed_interactive_tile(const std::string& file_name) {
+  const Clock::time_point start = Clock::now();
+  SourceMapReader reader = open_source_map(file_name);
+  const SourceMapHeader header = read_header(reader);
+  const std::string entry = entry_text_for(file_name);
+  const std::string base_name = base_name_of(entry);
+  Console console = make_console();
+  console.record_snapshots = false;
+  push_keys(console, std::string(grid_cells(header, base_name).size(), ' '));
+  PolylineState polyline_state;
+  convert_cells(console, reader, header, ConversionSettings{bench_colours(), kBenchRadius},
+                base_name, entry, polyline_state, kPinnedClock);
+  return seconds_since(start);
+}
+
+double timed_batch(const std::vector<std::string>& operands, int jobs, const std::string& output) {
+  BatchOptions options;
+  options.radius = kBenchRadius;
+  options.colours = bench_colours();
+  options.output_folder = output;
+  options.jobs = jobs;
+  options.quiet = true;
+  options.operands = operands;
+  BatchContext context;
+  context.clock = kPinnedClock;
+  context.messages = std::fopen("/dev/null", "w");
+  const Clock::time_point start = Clock::now();
+  const int status = run_batch(options, context);
+  const double seconds = seconds_since(start);
+  std::fclose(context.messages);
+  if (status != 0) throw std::runtime_error("the batch failed");
+  return seconds;
+}
+
+void batch_vs_interactive(benchmark::State& state) {
+  const std::string& tile = bench_tiles().large_name;
+  double interactive = 0, batch = 0;
+  int64_t memory_growth = 0;
+  for (auto _ : state) {
+    interactive += timed_interactive_tile(tile);
+    const int64_t private_before = private_memory_kb();
+    PrivateMemoryWatch watch;
+    start_watch(watch);
+    batch += timed_batch({tile}, 1, "batch_large");
+    memory_growth = std::max(memory_growth, stop_watch(watch) - private_before);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["interactive_s"] = interactive / iterations;
+  state.counters["batch_j1_s"] = batch / iterations;
+  state.counters["speedup"] = interactive / batch;
+  state.counters["batch_private_kB_growth"] = static_cast<double>(memory_growth);
+  state.counters["bytes_per_point_record"] =
+      static_cast<double>(memory_growth) * 1024.0 / bench_tiles().large_points;
+}
+
+// Sixteen real-like tiles made by the demo generator from seeds of their own.
+const std::vector<std::string>& folder_of_16() {
+  static const std::vector<std::string> folder = [] {
+    std::filesystem::create_directories("folder16");
+    const std::vector<DemoTileSpec> specs = demo_tile_specs();
+    for (int i = 0; i < 16; ++i) {
+      DemoTileSpec spec = specs[static_cast<size_t>(i) % specs.size()];
+      spec.seed += static_cast<uint64_t>(i) * 7919u;
+      char name[16];
+      std::snprintf(name, sizeof name, "TLB%05d.MAP", i);
+      spec.file_name = name;
+      write_demo_tile(spec, "folder16/" + spec.file_name);
+    }
+    return std::vector<std::string>{"folder16"};
+  }();
+  return folder;
+}
+
+void batch_folder(benchmark::State& state) {
+  const int jobs = static_cast<int>(state.range(0));
+  double one = 0, many = 0;
+  for (auto _ : state) {
+    one += timed_batch(folder_of_16(), 1, "batch_folder_j1");
+    many += timed_batch(folder_of_16(), jobs, "batch_folder_jn");
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["jobs"] = jobs;
+  state.counters["j1_s"] = one / iterations;
+  state.counters["jN_s"] = many / iterations;
+  state.counters["speedup"] = one / many;
+  state.counters["efficiency"] = one / many / jobs;
+}
+
+}  // namespace
+
+void register_batch_benchmarks() {
+  benchmark::RegisterBenchmark("batch_vs_interactive/large", batch_vs_interactive)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(2)
+      ->UseRealTime();
+  const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::set<int> job_counts = {processors};
+  for (const int jobs : {2, 4, 8}) {
+    if (jobs < processors) job_counts.insert(jobs);
+  }
+  for (const int jobs : job_counts) {
+    benchmark::RegisterBenchmark("batch_folder", batch_folder)
+        ->Arg(jobs)
+        ->ArgName("jobs")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2)
+        ->UseRealTime();
+  }
+}

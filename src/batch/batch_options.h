@@ -1,0 +1,36 @@
+#pragma once
+// The command line of dcw2dmf: --help, --version, and convert with its options
+// and its tiles and folders.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/colour_table.h"
+
+inline constexpr float kDefaultBatchRadius = 15.0f;
+inline constexpr int kMostJobs = 1024;
+
+struct BatchOptions {
+  float radius = kDefaultBatchRadius;
+  ColourTable colours{};      // as the feature screen writes it for the choices
+  std::string output_folder;  // empty: the current folder
+  int jobs = 1;               // at least 1
+  bool overview = false;
+  bool quiet = false;
+  std::vector<std::string> operands;  // tiles and folders, in the order given
+};
+
+enum class CommandAction : uint8_t { help, version, convert, usage_error };
+
+struct ParsedCommand {
+  CommandAction action = CommandAction::usage_error;
+  BatchOptions options;
+  std::string message;  // for a usage error: the line without "dcw2dmf: "
+};
+
+// The arguments after the program's name (at least one). default_jobs is what
+// -j stands at when not given.
+ParsedCommand parse_command_line(const std::vector<std::string>& arguments, int default_jobs);
+
+// The colour table of the feature screen's defaults.
+ColourTable default_batch_colours();

@@ -1,0 +1,104 @@
+#include "batch/batch_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "batch/batch_jobs.h"
+#include "batch/batch_signals.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kRedrawInterval{100};  // at most ten times a second
+
+// The output folder, made with its parents when missing.
+bool make_output_folder(const std::string& folder, std::string& message) {
+  if (folder.empty()) return true;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && std::filesystem::is_directory(folder, error)) return true;
+  if (!error) error = std::make_error_code(std::errc::not_a_directory);
+  message = folder + ": " + error.message();
+  return false;
+}
+
+BatchCounts counts_of(const BatchRun& run) {
+  BatchCounts counts;
+  counts.tiles = static_cast<int64_t>(run.tiles.size());
+  for (const BatchTile& tile : run.tiles) counts.cells += tile.cell_count;
+  counts.tiles_done = run.tally.tiles_done;
+  counts.cells_done = run.tally.cells_done;
+  counts.files_written = run.tally.files_written;
+  counts.points = run.tally.points;
+  return counts;
+}
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void write_messages(BatchRun& run, const std::string& text) {
+  const std::lock_guard<std::mutex> lock(run.messages_mutex);
+  std::fputs(text.c_str(), run.context.messages);
+  std::fflush(run.context.messages);
+}
+
+// The jobs at work, the progress line drawn at once and then redrawn every
+// tenth of a second until they are done.
+void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
+  run.running = jobs;
+  if (run.context.progress) {
+    write_messages(run, progress_redraw(progress_line(counts_of(run), 0.0)));
+  }
+  std::vector<std::thread> threads;
+  for (int i = 0; i < jobs; ++i) threads.emplace_back(run_batch_job, std::ref(run));
+  {
+    std::unique_lock<std::mutex> lock(run.done_mutex);
+    Clock::time_point drawn = Clock::now();
+    for (;;) {
+      run.done.wait_for(lock, kRedrawInterval);
+      if (run.running == 0) break;
+      if (run.context.progress && Clock::now() - drawn >= kRedrawInterval) {
+        drawn = Clock::now();
+        write_messages(run, progress_redraw(progress_line(counts_of(run), seconds_since(start))));
+      }
+    }
+  }
+  for (std::thread& thread : threads) thread.join();
+  if (run.context.progress) write_messages(run, progress_clear());
+}
+
+int64_t total_cells(const std::vector<BatchTile>& tiles) {
+  int64_t cells = 0;
+  for (const BatchTile& tile : tiles) cells += tile.cell_count;
+  return cells;
+}
+
+}  // namespace
+
+int run_batch(const BatchOptions& options, const BatchContext& context) {
+  std::vector<BatchTile> tiles;
+  std::string message;
+  if (!find_batch_tiles(options.operands, options.radius, tiles, message) ||
+      !check_stem_clashes(tiles, message) || !make_output_folder(options.output_folder, message)) {
+    std::fprintf(context.messages, "dcw2dmf: %s\n", message.c_str());
+    return 2;
+  }
+  const Clock::time_point start = Clock::now();
+  install_batch_signals();
+  BatchRun run{.options = options, .context = context, .tiles = tiles};
+  run.carry_state = options.jobs == 1;
+  const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));
+  run_jobs(run, static_cast<int>(std::min<int64_t>(options.jobs, most_jobs)), start);
+  const int signal_number = batch_signal_caught();
+  remove_batch_signals();
+  if (!options.quiet) {
+    write_messages(run, summary_line(counts_of(run), seconds_since(start)) + "\n");
+  }
+  if (run.failed) return 1;
+  return signal_number != 0 ? 128 + signal_number : 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A batch conversion: every tile of the operands converted into the output
+// folder, its cells spread over the jobs, with the files of the interactive run.
+#include <cstdio>
+
+#include "batch/batch_options.h"
+#include "platform/calendar_clock.h"
+
+struct BatchContext {
+  CalendarClock clock{};
+  std::FILE* messages = stderr;  // error lines, progress and summary
+  bool progress = false;         // draw the progress line (a terminal, not --quiet)
+};
+
+// Returns the exit status: 0 every tile converted, 1 after a run-time error in
+// a tile, 2 for an operand that cannot be read or a clash of stems (nothing
+// written), 128 + the signal's number after Ctrl+C, SIGTERM or SIGHUP.
+int run_batch(const BatchOptions& options, const BatchContext& context);

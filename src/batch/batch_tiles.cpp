@@ -1,0 +1,148 @@
+#include "batch/batch_tiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "driver/per_file_run.h"
+#include "grid/grid_planner.h"
+#include "platform/dos_path.h"
+#include "platform/fatal_error.h"
+#include "platform/folder_listing.h"
+#include "source_map/source_map_header.h"
+#include "source_map/source_map_reader.h"
+
+namespace {
+
+// A folder's listing, and its entry texts by real file name.
+struct FolderListing {
+  std::vector<ListedName> names;
+  std::map<std::string, std::string> entry_of_file;
+};
+
+// The listings of the folders met so far, by map folder text.
+using Listings = std::map<std::string, FolderListing>;
+
+const FolderListing& listing_of(Listings& listings, const std::string& map_folder) {
+  auto found = listings.find(map_folder);
+  if (found != listings.end()) return found->second;
+  FolderListing& listing = listings[map_folder];
+  listing.names = list_map_folder(map_folder);
+  for (const ListedName& name : listing.names)
+    listing.entry_of_file[name.file_name] = name.entry_text;
+  return listing;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Whether the file opens for reading as a file; the system's reason when not.
+bool check_readable(const std::string& path, std::string& message) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    message = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  ::close(fd);
+  if (folder) message = path + ": " + std::strerror(EISDIR);
+  return !folder;
+}
+
+bool add_tile(std::vector<BatchTile>& tiles, std::string path, std::string entry_text, float radius,
+              std::string& message) {
+  if (!check_readable(path, message)) return false;
+  BatchTile tile;
+  tile.base_name = base_name_of(entry_text);
+  tile.entry_text = std::move(entry_text);
+  try {
+    tile.cell_count = cell_count_of(path, radius);
+  } catch (const FatalError& error) {
+    message = path + ": " + error.what();
+    return false;
+  }
+  tile.path = std::move(path);
+  tiles.push_back(std::move(tile));
+  return true;
+}
+
+// Every source map file of the folder, in the picker's order (all of them).
+bool add_folder(std::vector<BatchTile>& tiles, Listings& listings, const std::string& operand,
+                float radius, std::string& message) {
+  const std::string map_folder = operand.back() == '/' ? operand : operand + "/";
+  const std::vector<ListedName>& listed = listing_of(listings, map_folder).names;
+  if (listed.empty()) {
+    message = operand + ": no source map files (*.map) in this folder";
+    return false;
+  }
+  for (const ListedName& name : listed) {
+    if (!add_tile(tiles, map_file_path(map_folder, name.file_name), name.entry_text, radius,
+                  message)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A file keeps the entry text the picker gives it among the files of its folder.
+std::string entry_text_in_folder(Listings& listings, const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string file_name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const FolderListing& listing = listing_of(listings, folder);
+  const auto found = listing.entry_of_file.find(file_name);
+  return found != listing.entry_of_file.end() ? found->second : entry_text_for(file_name);
+}
+
+}  // namespace
+
+int32_t cell_count_of(const std::string& path, float radius) {
+  SourceMapReader reader = open_source_map(path);
+  const SourceMapHeader header = read_header(reader);
+  int32_t cells = 0;
+  try {
+    for (int16_t row = 1; row <= row_count(radius); ++row) {
+      cells += plan_row(header.north_edge, radius, row).column_count;
+    }
+  } catch (const FatalError&) {
+    // The conversion stops at this row with the error; the cells before it count.
+  }
+  return cells;
+}
+
+bool find_batch_tiles(const std::vector<std::string>& operands, float radius,
+                      std::vector<BatchTile>& tiles, std::string& message) {
+  Listings listings;
+  for (const std::string& operand : operands) {
+    if (operand.empty()) {
+      message = "'': " + std::string(std::strerror(ENOENT));
+      return false;
+    }
+    const bool added =
+        is_folder(operand)
+            ? add_folder(tiles, listings, operand, radius, message)
+            : add_tile(tiles, operand, entry_text_in_folder(listings, operand), radius, message);
+    if (!added) return false;
+  }
+  return true;
+}
+
+bool check_stem_clashes(const std::vector<BatchTile>& tiles, std::string& message) {
+  std::map<std::string, const BatchTile*> by_stem;
+  for (const BatchTile& tile : tiles) {
+    const auto [found, added] = by_stem.emplace(tile.base_name, &tile);
+    if (added) continue;
+    message = found->second->path + " and " + tile.path + " would both write the files of stem '" +
+              tile.base_name + "' (" + tile.base_name + ".log, " + tile.base_name +
+              "aa.dmf, ...); nothing written";
+    return false;
+  }
+  return true;
+}

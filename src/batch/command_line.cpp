@@ -1,0 +1,42 @@
+#include "batch/command_line.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "batch/batch_run.h"
+#include "batch/help_text.h"
+
+namespace {
+
+int all_processors() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors == 0 ? 1 : static_cast<int>(std::min<unsigned>(processors, kMostJobs));
+}
+
+int print_text(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace
+
+int run_command_line(const std::vector<std::string>& arguments) {
+  const ParsedCommand command = parse_command_line(arguments, all_processors());
+  switch (command.action) {
+    case CommandAction::help:
+      return print_text(help_text());
+    case CommandAction::version:
+      return print_text(version_text());
+    case CommandAction::usage_error:
+      std::fprintf(stderr, "dcw2dmf: %s\n%.*s\n", command.message.c_str(),
+                   static_cast<int>(kUsageHint.size()), kUsageHint.data());
+      return 2;
+    case CommandAction::convert:
+      break;
+  }
+  BatchContext context;
+  context.progress = !command.options.quiet && ::isatty(STDERR_FILENO) == 1;
+  return run_batch(command.options, context);
+}

@@ -1,0 +1,61 @@
+#include "batch/help_text.h"
+
+#ifndef DCW_VERSION
+#define DCW_VERSION "1.1"
+#endif
+
+std::string_view help_text() {
+  return R"(Usage: dcw2dmf
+       dcw2dmf convert [OPTIONS] TILE_OR_FOLDER...
+       dcw2dmf --help | --version
+
+Converts source map tiles (".map") into target map files (".dmf"), one for
+every cell of the grid laid over the tile, and a processing log per tile.
+
+With no arguments dcw2dmf is the interactive program: it asks for the map
+folder, the features and their colours and the map radius, then converts the
+tiles picked from a list, cell by cell, on a terminal.
+
+dcw2dmf convert converts the tiles named on the command line, without a
+terminal and without keys, on every processor. A folder stands for all of its
+source map files, in the order the interactive list shows them; files keep
+the order given. The files written are byte for byte those that the
+interactive program writes for the same tiles picked one after the other.
+
+Options of convert:
+  -r, --radius NM      map radius in nautical miles, 5 to 50, fractions
+                       allowed (default 15)
+      --features LIST  the feature rows to convert, separated by commas
+                       (default RD,PP,PO,RR,ST):
+                         RD  roads              RR  railroads
+                         PP  populated places   ST  rivers, streams and lakes
+                         PO  political/ocean    TO  1000 ft contour lines
+                             boundaries
+      --colour ROW=N   colour 0 to 15 of a row, repeatable; colour 0 leaves
+                       the row out (default RD=12 PP=14 PO=11 RR=8 ST=3 TO=7)
+  -o, --output DIR     folder for the target map files and logs (default: the
+                       current folder; made if missing)
+  -j, --jobs N         how many processors to use (default: all of them)
+      --overview       also draw each tile into STEM.png beside its log
+  -q, --quiet          no progress line and no summary on standard error
+  -h, --help           show this help and exit
+      --version        show the version and exit
+      --               end of the options
+
+Files: for the tile N45W125.MAP, W125aa.dmf, W125ab.dmf, ... (the stem is
+characters 4 to 8 of the name part, then the row and column letters) and the
+processing log W125.log. Two tiles of one run with the same stem are refused.
+
+Exit status:
+  0    every tile converted
+  1    a run-time error in a tile, shown as one line on standard error:
+       dcw2dmf: TILE: FILE: MESSAGE  (FILE: the file being written)
+  2    a usage error, a missing or unreadable tile or folder, or two tiles
+       whose files would have the same names; nothing is written
+  130  interrupted (Ctrl+C); 143 on SIGTERM, 129 on SIGHUP
+)";
+}
+
+std::string_view version_text() {
+  return "dcw2dmf " DCW_VERSION "\n";
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A template of 16-bit integer fields written line after line (the point lines of
+// a target map, a million to a tile): the text of every value in every field is
+// formatted once, by append_integer_number, and a line is then joined from those
+// texts and the template's literal text.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/template_plan.h"
+
+// One field's texts, by value + 32768: up to eight characters in a word (the first
+// in its lowest byte) and their count; a count of 0 for a longer text, which is
+// formatted where it is used.
+struct Int16FieldTexts {
+  std::vector<uint64_t> words;
+  std::vector<uint8_t> lengths;
+};
+
+// Up to eight characters of literal text in a word, as the field texts.
+struct ShortText {
+  uint64_t word = 0;
+  uint8_t length = 0;
+};
+
+struct Int16Template {
+  TemplatePlan plan;
+  std::vector<Int16FieldTexts> texts;  // one per distinct field; none when a field takes text
+  std::vector<size_t> texts_of_field;  // for each field of the plan, its texts
+  // The literal text before each field, and after the last, when none is longer
+  // than eight characters (else empty).
+  std::vector<ShortText> literals;
+  ShortText tail;
+};
+
+Int16Template int16_template(std::string_view tmpl);
+
+// Appends the text of one line of the values: exactly what append_planned_template
+// appends for them as int16 items.
+void append_int16_line(std::string& out, const Int16Template& tmpl,
+                       std::span<const int16_t> values);

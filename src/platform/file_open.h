@@ -1,0 +1,13 @@
+#pragma once
+// Opening the files that the system reads and writes: their bytes as they are
+// (no line-end translation anywhere), not handed on to programs started later.
+// One form per operating system (file_open_posix.cpp, file_open_windows.cpp).
+#include <string>
+
+// Opens for writing, created anew (an existing file of that name is emptied).
+// A file descriptor, or -1 with errno telling why.
+int open_file_for_writing(const std::string& name);
+// Opens an existing file for reading. A file descriptor, or -1 with errno set.
+int open_file_for_reading(const std::string& name);
+// Whether errno after a failed create or write says that the disk is full.
+bool is_full_disk_error(int error);

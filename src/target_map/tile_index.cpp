@@ -1,0 +1,381 @@
+// The tile read once, in the order and with the reads of the interactive passes
+// (so the reader ends where they leave it), and indexed by the cells of the grid.
+#include "target_map/tile_index.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "grid/cell_transform.h"
+#include "platform/fatal_error.h"
+#include "source_map/decode.h"
+#include "target_map/point_records.h"
+#include "target_map/tile_index_data.h"
+#include "target_map/vector_extraction.h"
+#include "target_map/vector_lines.h"
+
+namespace {
+
+PointRecord read_point(SourceMapReader& reader, int64_t offset) {
+  PointRecord record;
+  read_point_record(reader, offset, record);
+  return record;
+}
+
+// How many point records the file holds of those the count claims.
+size_t held_point_records(const SourceMapReader& reader, int64_t end_offset) {
+  const int64_t end = std::min(end_offset, reader.file_size);
+  return end > kFirstPointRecord
+             ? static_cast<size_t>(end - kFirstPointRecord) / kPointRecordSize + 1
+             : 0;
+}
+
+// The label records as extract_labels reads them, from where the point pass left
+// the reader.
+void read_label_records(SourceMapReader& reader, uint16_t label_count, TileIndexData& data) {
+  const int16_t wanted = static_cast<int16_t>(label_count);
+  data.has_label_heading = wanted != 0;
+  int64_t offset = next_offset(reader);
+  LabelRecord record;
+  for (int16_t read = 0; read != wanted; read = plus_one(read)) {
+    if (offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
+    read_at(reader, offset, kLabelRecordSize, record.data());
+    offset += kLabelRecordSize;
+    data.labels.push_back(record);
+  }
+}
+
+// The trailing records as extract_trailing reads them.
+void read_trailing_records(SourceMapReader& reader, TileIndexData& data) {
+  int64_t offset = next_offset(reader);
+  LabelRecord record;
+  while (!at_end(reader)) {
+    read_at(reader, offset, kLabelRecordSize, record.data());
+    offset += kLabelRecordSize;
+    data.trailing.push_back(record);
+  }
+}
+
+// The grid in conversion order, up to the first cell that cannot be planned
+// ("Overflow" near a pole): the conversion ends there, so no later cell is asked for.
+std::vector<GridRow> plan_grid(const SourceMapHeader& header, float radius, TileIndexData& data) {
+  std::vector<GridRow> rows;
+  try {
+    const int16_t count = row_count(radius);
+    for (int16_t number = 1; number <= count; ++number) {
+      const GridRow row = plan_row(header.north_edge, radius, number);
+      rows.push_back(row);
+      data.rows.emplace_back();
+      for (int16_t column = 1; column <= row.column_count; ++column) {
+        IndexedCell cell;
+        cell.cell = plan_cell(row, header.west_edge, radius, "", column);
+        data.rows.back().push_back(std::move(cell));
+      }
+    }
+  } catch (const FatalError&) {
+  }
+  return rows;
+}
+
+// Intervals [low, high] in order (both ends never decreasing): those that hold a
+// value are a run of neighbours, found from a guess at the evenly spaced lows.
+// Out of order, every interval is a candidate.
+struct IntervalRun {
+  std::vector<double> low, high;
+  bool ordered = true;
+  double origin = 0, per_step = 0;  // the first low, and 1 / the mean spacing of the lows
+};
+
+void add_interval(IntervalRun& run, double low, double high) {
+  const size_t n = run.low.size();
+  if (n > 0 && (low < run.low[n - 1] || high < run.high[n - 1])) run.ordered = false;
+  run.low.push_back(low);
+  run.high.push_back(high);
+  run.origin = run.low[0];
+  const double step = n > 0 ? (low - run.origin) / static_cast<double>(n) : 0.0;
+  run.per_step = step > 0 ? 1.0 / step : 0.0;
+}
+
+struct IndexRange {
+  size_t first = 0, last = 0;  // last not included
+};
+
+// A range of intervals that includes every interval holding value.
+IndexRange candidates_for(const IntervalRun& run, double value) {
+  const size_t n = run.low.size();
+  if (!run.ordered || n == 0) return IndexRange{0, n};
+  const double guess = (value - run.origin) * run.per_step;
+  size_t first = 0;
+  if (guess > 0) first = guess >= static_cast<double>(n - 1) ? n - 1 : static_cast<size_t>(guess);
+  while (first > 0 && run.high[first - 1] >= value) --first;
+  while (first < n && run.high[first] < value) ++first;
+  size_t last = first;
+  while (last < n && run.low[last] <= value) ++last;
+  return IndexRange{first, last};
+}
+
+// The part of a cell that no other cell of the grid shares, in raw units: a
+// record there lies in this cell alone. Empty (left above right) where the grid
+// is out of order.
+struct OnlyCell {
+  int64_t left = 1, right = 0, top = 1, bottom = 0;
+};
+
+bool holds(const OnlyCell& only, const IndexedRecord& record) {
+  return only.left <= record.x && record.x <= only.right && only.top <= record.y &&
+         record.y <= only.bottom;
+}
+
+// The grid's rows and each row's cells as interval runs: in raw units for the
+// point records, in degrees (negated, to grow with the raw units) for the labels.
+struct GridRuns {
+  IntervalRun rows;
+  std::vector<IntervalRun> columns;
+  std::vector<std::vector<OnlyCell>> only;  // raw units only
+};
+
+// The part of interval i of an ordered run that its neighbours do not reach:
+// every interval before it ends below its start, every one after it begins above
+// its end.
+void only_part(const IntervalRun& run, size_t i, int64_t& low, int64_t& high) {
+  low = static_cast<int64_t>(run.low[i]);
+  high = static_cast<int64_t>(run.high[i]);
+  if (i > 0) low = std::max(low, static_cast<int64_t>(run.high[i - 1]) + 1);
+  if (i + 1 < run.low.size()) high = std::min(high, static_cast<int64_t>(run.low[i + 1]) - 1);
+}
+
+void find_only_cells(GridRuns& runs) {
+  for (size_t r = 0; r < runs.columns.size(); ++r) {
+    const IntervalRun& columns = runs.columns[r];
+    std::vector<OnlyCell>& only = runs.only.emplace_back(columns.low.size());
+    if (!runs.rows.ordered || !columns.ordered) continue;
+    for (size_t c = 0; c < only.size(); ++c) {
+      only_part(runs.rows, r, only[c].top, only[c].bottom);
+      only_part(columns, c, only[c].left, only[c].right);
+    }
+  }
+}
+
+GridRuns raw_runs(const std::vector<GridRow>& rows, const TileIndexData& data) {
+  GridRuns runs;
+  for (size_t r = 0; r < data.rows.size(); ++r) {
+    add_interval(runs.rows, rows[r].top, rows[r].bottom);
+    IntervalRun& columns = runs.columns.emplace_back();
+    for (const IndexedCell& cell : data.rows[r])
+      add_interval(columns, cell.cell.left, cell.cell.right);
+  }
+  find_only_cells(runs);
+  return runs;
+}
+
+GridRuns degree_runs(const std::vector<GridRow>& rows, const TileIndexData& data) {
+  GridRuns runs;
+  for (size_t r = 0; r < data.rows.size(); ++r) {
+    const float top =
+        data.rows[r].empty() ? raw_to_latitude(rows[r].top) : data.rows[r][0].cell.top_latitude;
+    add_interval(runs.rows, -double{top}, -double{rows[r].south_latitude});
+    IntervalRun& columns = runs.columns.emplace_back();
+    for (const IndexedCell& cell : data.rows[r])
+      add_interval(columns, -double{cell.cell.left_longitude}, -double{cell.cell.east_longitude});
+  }
+  return runs;
+}
+
+void add_point(PointsInCell& points, const IndexedRecord& record) {
+  if (points.count == 0) {
+    points = PointsInCell{1, record.x, record.y};
+  } else if (points.count == 1 && (record.x != points.x || record.y != points.y)) {
+    points.count = 2;
+  }
+}
+
+// A record that lies in the cell: listed, and taken into the cell's summary
+// (the last polyline's points are taken in once it is known).
+void add_record(const TileIndexData& data, IndexedCell& cell, uint32_t index) {
+  cell.records.push_back(index);
+  const IndexedRecord& record = data.records[index];
+  CellSummary& summary = cell.summary;
+  if (is_start(record)) {
+    const IndexedPolyline& polyline = data.polylines[polyline_of(record)];
+    summary.has_block = true;
+    summary.block_x = polyline.second_x;
+    summary.block_y = polyline.second_y;
+  } else if (polyline_of(record) == 0) {
+    add_point(summary.before_first_start, record);
+  }
+}
+
+// What a record does in the cells it lies in: listed there, or (the last
+// polyline's continuation records) counted among the last polyline's points.
+enum class RecordUse { listed, last_polyline };
+
+// The cell a record lies in alone, found by index_record.
+struct OnlyFound {
+  const OnlyCell* only = nullptr;
+  IndexedCell* cell = nullptr;
+};
+
+// Returns the cell the record lies in when it lies in that cell's own part.
+OnlyFound index_record(const GridRuns& runs, uint32_t index, RecordUse use, TileIndexData& data) {
+  const IndexedRecord record = data.records[index];
+  OnlyFound found;
+  const IndexRange rows = candidates_for(runs.rows, record.y);
+  for (size_t r = rows.first; r < rows.last; ++r) {
+    const IndexRange columns = candidates_for(runs.columns[r], record.x);
+    for (size_t c = columns.first; c < columns.last; ++c) {
+      IndexedCell& cell = data.rows[r][c];
+      if (!point_in_cell(cell.cell, record.x, record.y)) continue;
+      if (use == RecordUse::listed) {
+        add_record(data, cell, index);
+      } else {
+        add_point(cell.summary.last_polyline, record);
+      }
+      if (holds(runs.only[r][c], record)) found = OnlyFound{&runs.only[r][c], &cell};
+    }
+  }
+  return found;
+}
+
+// The last polyline's continuation records, the last ones kept.
+void index_last_polyline(const GridRuns& runs, TileIndexData& data) {
+  if (data.last_polyline == 0 || data.last_colour == 0) return;
+  for (size_t i = data.records.size(); i > 0; --i) {
+    const IndexedRecord& record = data.records[i - 1];
+    if (polyline_of(record) != data.last_polyline || is_start(record)) return;
+    index_record(runs, static_cast<uint32_t>(i - 1), RecordUse::last_polyline, data);
+  }
+}
+
+// A polyline's records mostly follow one another in one cell: while they stay
+// in the part of the cell that it alone covers, they are listed there without
+// looking for their cells.
+void index_point_records(const GridRuns& runs, TileIndexData& data) {
+  OnlyFound last;
+  for (uint32_t i = 0; i < data.records.size(); ++i) {
+    if (last.only != nullptr && holds(*last.only, data.records[i])) {
+      add_record(data, *last.cell, i);
+      continue;
+    }
+    last = index_record(runs, i, RecordUse::listed, data);
+  }
+  index_last_polyline(runs, data);
+}
+
+// The point records as extract_vectors reads them; kept are those that can write
+// in a cell: the start and continuation records of converted features, and every
+// record before the first start record (their colour is the incoming one).
+void read_point_records(SourceMapReader& reader, int32_t point_count, const ColourTable& colours,
+                        TileIndexData& data) {
+  rewind_to_point_records(reader);
+  const int64_t end_offset = point_area_end(point_count);
+  data.polylines.push_back(IndexedPolyline{});
+  data.records.reserve(held_point_records(reader, end_offset));
+  uint32_t polyline = 0;
+  int16_t colour = 0;  // the current polyline's; every record before the first start is kept
+  int64_t offset = kFirstPointRecord;
+  while (offset < end_offset) {
+    if (offset >= reader.file_size) {
+      mark_read_to_end(reader);
+      break;
+    }
+    const PointRecord record = read_point(reader, offset);
+    offset += kPointRecordSize;
+    if (record.flag != kStartFlag) {
+      if (colour != 0 || polyline == 0)
+        data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1});
+      continue;
+    }
+    const PointRecord feature = read_point(reader, offset);
+    offset += kPointRecordSize;
+    colour = colours[feature.flag & 0x0F];
+    ++polyline;
+    data.polylines.push_back(IndexedPolyline{colour, feature.x, feature.y});
+    data.last_colour = colour;
+    data.last_start_x = record.x;
+    data.last_start_y = record.y;
+    if (colour != 0) data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1 | 1u});
+  }
+  data.last_polyline = polyline;
+  data.polylines.shrink_to_fit();
+}
+
+// Labels or trailing records: which list of a cell they go to.
+enum class LabelList { labels, trailing };
+
+void index_label_records(const GridRuns& runs, const std::vector<LabelRecord>& records,
+                         LabelList list, TileIndexData& data) {
+  for (uint32_t i = 0; i < records.size(); ++i) {
+    const DegreePoint place = place_of(records[i]);
+    const IndexRange rows = candidates_for(runs.rows, -double{place.latitude});
+    for (size_t r = rows.first; r < rows.last; ++r) {
+      const IndexRange columns = candidates_for(runs.columns[r], -double{place.longitude});
+      for (size_t c = columns.first; c < columns.last; ++c) {
+        IndexedCell& cell = data.rows[r][c];
+        if (!label_in_cell(cell.cell, place.longitude, place.latitude)) continue;
+        (list == LabelList::labels ? cell.labels : cell.trailing).push_back(i);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
+  IndexedCell indexed;
+  indexed.cell = cell;
+  for (uint32_t i = 0; i < data.records.size(); ++i) {
+    const IndexedRecord& record = data.records[i];
+    if (!point_in_cell(cell, record.x, record.y)) continue;
+    add_record(data, indexed, i);
+    const bool of_last = polyline_of(record) == data.last_polyline && !is_start(record);
+    if (of_last && data.last_polyline != 0) add_point(indexed.summary.last_polyline, record);
+  }
+  for (uint32_t i = 0; i < data.labels.size(); ++i) {
+    const DegreePoint place = place_of(data.labels[i]);
+    if (label_in_cell(cell, place.longitude, place.latitude)) indexed.labels.push_back(i);
+  }
+  for (uint32_t i = 0; i < data.trailing.size(); ++i) {
+    const DegreePoint place = place_of(data.trailing[i]);
+    if (label_in_cell(cell, place.longitude, place.latitude)) indexed.trailing.push_back(i);
+  }
+  return indexed;
+}
+
+TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, float radius,
+                     const ColourTable& colours) {
+  auto data = std::make_shared<TileIndexData>();
+  data->point_template = int16_template(kPointTemplate);
+  data->header_plan = scan_template(kVectorHeaderTemplate);
+  data->label_plan = scan_template(kLabelTemplate);
+  data->trailing_plan = scan_template(kTrailingTemplate);
+  read_point_records(reader, header.point_count, colours, *data);
+  const std::vector<GridRow> rows = plan_grid(header, radius, *data);
+  const GridRuns raw = raw_runs(rows, *data);
+  index_point_records(raw, *data);
+  read_label_records(reader, header.label_count_low, *data);
+  read_trailing_records(reader, *data);
+  const GridRuns degrees = degree_runs(rows, *data);
+  index_label_records(degrees, data->labels, LabelList::labels, *data);
+  index_label_records(degrees, data->trailing, LabelList::trailing, *data);
+  for (std::vector<IndexedCell>& row : data->rows) {
+    for (IndexedCell& cell : row) cell.records.shrink_to_fit();
+  }
+  return TileIndex{header, radius, colours, std::move(data)};
+}
+
+size_t index_bytes(const TileIndexData& data) {
+  size_t bytes = sizeof(TileIndexData) + data.records.capacity() * sizeof(IndexedRecord) +
+                 data.point_template.texts.size() * 65536 * (sizeof(uint64_t) + 1) +
+                 data.polylines.capacity() * sizeof(IndexedPolyline) +
+                 (data.labels.capacity() + data.trailing.capacity()) * sizeof(LabelRecord);
+  for (const std::vector<IndexedCell>& row : data.rows) {
+    bytes += row.capacity() * sizeof(IndexedCell);
+    for (const IndexedCell& cell : row) {
+      bytes += (cell.records.capacity() + cell.labels.capacity() + cell.trailing.capacity()) *
+               sizeof(uint32_t);
+    }
+  }
+  return bytes;
+}

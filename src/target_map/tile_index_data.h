@@ -1,0 +1,80 @@
+#pragma once
+// What index_tile keeps of a tile: the records that can write in a cell, the
+// polylines they belong to, the label and trailing records the label passes read,
+// and for every cell of the grid the records that lie in it.
+#include <cstdint>
+#include <vector>
+
+#include "format/int16_template.h"
+#include "format/template_plan.h"
+#include "grid/grid_planner.h"
+#include "target_map/label_lines.h"
+
+// A start record of a converted feature, or a continuation record of one (or of
+// the records before the first start record, polyline 0): the records a cell's
+// point pass can write. Tag: the polyline's number times 2, plus 1 for a start.
+struct IndexedRecord {
+  int32_t x = 0, y = 0;  // raw longitude, raw latitude
+  uint32_t tag = 0;
+};
+
+inline uint32_t polyline_of(const IndexedRecord& record) {
+  return record.tag >> 1;
+}
+inline bool is_start(const IndexedRecord& record) {
+  return (record.tag & 1u) != 0;
+}
+
+// Polyline k (from 1, in file order): its colour and its second point (the
+// feature record's). Polyline 0 stands for the records before the first start.
+struct IndexedPolyline {
+  int16_t colour = 0;
+  int32_t second_x = 0, second_y = 0;
+};
+
+// Up to two distinct points a run of records has in a cell: none, one point
+// (however often), or two or more.
+struct PointsInCell {
+  uint8_t count = 0;     // 0, 1 or 2 (two or more distinct)
+  int32_t x = 0, y = 0;  // the first
+};
+
+// What a cell's records leave in the polyline state, whatever the state they
+// start from: the second point of the last block begun by a start record, and
+// the points in the cell of the records before the first start record and of
+// the last polyline's continuation records.
+struct CellSummary {
+  bool has_block = false;
+  int32_t block_x = 0, block_y = 0;
+  PointsInCell before_first_start;
+  PointsInCell last_polyline;
+};
+
+struct IndexedCell {
+  GridCell cell;                   // as planned (no file name)
+  std::vector<uint32_t> records;   // into TileIndexData::records, in file order
+  std::vector<uint32_t> labels;    // into TileIndexData::labels
+  std::vector<uint32_t> trailing;  // into TileIndexData::trailing
+  CellSummary summary;
+};
+
+struct TileIndexData {
+  std::vector<IndexedRecord> records;
+  std::vector<IndexedPolyline> polylines;  // [0]: the records before the first start
+  // The last polyline: its number (0 when there is none), its colour and first point.
+  uint32_t last_polyline = 0;
+  int16_t last_colour = 0;
+  int32_t last_start_x = 0, last_start_y = 0;
+  bool has_label_heading = false;              // the header's label count is not 0
+  std::vector<LabelRecord> labels;             // the label records the label pass reads
+  std::vector<LabelRecord> trailing;           // the records the trailing pass reads
+  std::vector<std::vector<IndexedCell>> rows;  // the grid as planned, row by row
+  // The templates, scanned once for every cell of every thread.
+  Int16Template point_template;
+  TemplatePlan header_plan, label_plan, trailing_plan;
+};
+
+// The lists and summary of one cell, found by testing every kept record.
+IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell);
+// The bytes the index holds (its vectors' capacities), for the benchmark.
+size_t index_bytes(const TileIndexData& data);

@@ -1,0 +1,182 @@
+#pragma once
+// Shared by the batch tests: tiles in a folder converted by the interactive
+// program on a headless console (the reference) and by the batch, with the files
+// each leaves; the built program run with its standard streams not a terminal.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "batch/batch_options.h"
+#include "batch/batch_run.h"
+#include "batch/batch_tiles.h"
+#include "demo/demo_tiles.h"
+#include "driver/run_program.h"
+#include "e2e/program_fixture.h"
+#include "grid/grid_planner.h"
+#include "platform/fatal_error.h"
+#include "robustness/whole_run.h"
+#include "source_map/source_map_header.h"
+#include "source_map/source_map_reader.h"
+
+namespace batch_fixture {
+
+namespace fs = std::filesystem;
+using program_fixture::KeyScript;
+using whole_run::kClock;
+using Files = std::map<std::string, std::string>;
+
+// The three demo tiles, made into the folder.
+inline void write_demo_tiles(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const DemoTileSpec& spec : demo_tile_specs()) {
+    write_demo_tile(spec, (folder / spec.file_name).string());
+  }
+}
+
+// The cell key waits of a tile's per-file run at the radius.
+inline int cells_of(const fs::path& tile, float radius) {
+  return cell_count_of(tile.string(), radius);
+}
+
+// The keys of the feature screen after its introduction, Enter included.
+struct FeatureKeys {
+  std::vector<std::string> keys;  // each one key: one character, or "\0" + scan code
+};
+
+inline FeatureKeys enter_only() {
+  return {{"\r"}};
+}
+
+// The interactive program over every source map of the folder, picked one after
+// the other in the picker's order, then STOP: the target map files and logs it
+// writes into the folder (the current folder of the run). A run that is to end
+// in a run-time error (status 1) has keys left over.
+inline Files interactive_run(const fs::path& folder, const std::string& radius,
+                             const FeatureKeys& features = enter_only(), int expected_status = 0) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  Console console = make_console();
+  console.record_snapshots = false;
+  KeyScript keys{console};
+  keys.type("\r").type(" ");
+  for (const std::string& key : features.keys.empty() ? enter_only().keys : features.keys) {
+    if (key.size() == 2)
+      keys.extended(static_cast<uint8_t>(key[1]));
+    else
+      keys.type(key);
+  }
+  keys.type(radius + "\r");
+  std::vector<fs::path> tiles;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".MAP" || extension == ".map") tiles.push_back(entry.path());
+  }
+  std::sort(tiles.begin(), tiles.end());  // the picker's order: by name
+  for (const fs::path& tile : tiles) {
+    keys.type("\r").type(" ");
+    keys.type(std::string(static_cast<size_t>(cells_of(tile, std::stof(radius))), ' '));
+    keys.type(" ");
+  }
+  keys.type("\r");  // the highlight stands on STOP after the last tile
+  const int status = run_program(console, kClock);
+  EXPECT_EQ(status, expected_status);
+  if (expected_status == 0) {
+    EXPECT_EQ(console.keys.size(), 0u);
+  }
+  Files files = whole_run::written_files();
+  fs::current_path(previous);
+  return files;
+}
+
+struct BatchResult {
+  int status = -1;
+  std::string messages;  // what the batch wrote on its messages stream
+  Files files;
+};
+
+// The batch in-process, its messages gathered, its files read from the output folder.
+inline BatchResult batch_run(BatchOptions options, const fs::path& output) {
+  options.output_folder = output.string();
+  options.quiet = true;
+  BatchContext context;
+  context.clock = kClock;
+  char* buffer = nullptr;
+  size_t length = 0;
+  context.messages = open_memstream(&buffer, &length);
+  BatchResult result;
+  result.status = run_batch(options, context);
+  std::fclose(context.messages);
+  result.messages.assign(buffer, length);
+  std::free(buffer);
+  if (fs::is_directory(output)) result.files = whole_run::written_files(output);
+  return result;
+}
+
+inline BatchOptions options_for(const std::vector<std::string>& operands, float radius, int jobs) {
+  BatchOptions options;
+  options.operands = operands;
+  options.radius = radius;
+  options.jobs = jobs;
+  options.colours = default_batch_colours();
+  return options;
+}
+
+// Whole files compared, each named when it differs.
+inline void expect_same_files(const Files& expected, const Files& actual) {
+  EXPECT_EQ(expected.size(), actual.size());
+  for (const auto& [name, bytes] : expected) {
+    const auto found = actual.find(name);
+    if (found == actual.end()) {
+      ADD_FAILURE() << name << " not written";
+      continue;
+    }
+    EXPECT_TRUE(found->second == bytes) << name << " differs";
+  }
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// The built program with the arguments, in the folder, standard input from
+// /dev/null and standard output and error into files: none a terminal.
+inline ProgramRun run_program_binary(const std::vector<std::string>& arguments,
+                                     const fs::path& folder) {
+  const fs::path out = folder / ".stdout", err = folder / ".stderr";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (::chdir(folder.c_str()) != 0) _exit(127);
+    const int null_device = open("/dev/null", O_RDONLY);
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(null_device, STDIN_FILENO);
+    dup2(out_fd, STDOUT_FILENO);
+    dup2(err_fd, STDERR_FILENO);
+    std::vector<std::string> bounded = {"timeout", "-k", "2", "120", DCW_BINARY};
+    bounded.insert(bounded.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : bounded) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ProgramRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = program_fixture::read_file(out);
+  run.err = program_fixture::read_file(err);
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+}  // namespace batch_fixture
