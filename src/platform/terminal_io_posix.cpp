@@ -8,10 +8,14 @@
 
 #include <cerrno>
 
+#include "platform/signals.h"
 #include "platform/signals_posix.h"
 #include "platform/terminal_io_posix.h"
 
 namespace {
+
+// How often a write that must wait for a full terminal looks for a signal.
+constexpr int kFullTerminalLookMs = 50;
 
 termios g_saved{};  // written before any handler that reads it is installed
 int g_input = STDIN_FILENO;
@@ -63,18 +67,22 @@ void restore_terminal_mode() {
 }
 
 void write_terminal_bytes(std::string_view bytes) {
+  begin_terminal_write();
   size_t done = 0;
-  while (done < bytes.size()) {
+  // A terminal that takes nothing does not hold a terminating signal up: a write
+  // it interrupts ends the bytes, and the next key wait ends the program.
+  while (done < bytes.size() && terminating_signal() == 0) {
     ssize_t written = write(g_output, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
       pollfd output{g_output, POLLOUT, 0};
-      poll(&output, 1, -1);
+      poll(&output, 1, kFullTerminalLookMs);
       continue;
     }
-    if (written <= 0) return;  // the terminal is gone; the next key wait finds out
+    if (written <= 0) break;  // the terminal is gone; the next key wait finds out
     done += static_cast<size_t>(written);
   }
+  end_terminal_write();
 }
 
 long read_terminal_bytes(char* bytes, size_t size) {

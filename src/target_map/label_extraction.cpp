@@ -4,6 +4,7 @@
 
 #include "format/template_plan.h"
 #include "grid/cell_transform.h"
+#include "platform/signals.h"
 #include "target_map/label_lines.h"
 #include "ui/preview.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr int kLabelColour = 15;
 constexpr int kTrailingColour = 5;
+// Label and trailing records between two looks at the signals: there may be
+// many of them, and a signal ends the pass at once.
+constexpr int64_t kSignalLookRecords = 4096;
 
 bool place_in_cell(const GridCell& cell, DegreePoint place) {
   return label_in_cell(cell, place.longitude, place.latitude);
@@ -49,6 +53,7 @@ int16_t extract_labels(const GridCell& cell, SourceMapReader& reader, TextSink& 
   scan.read_offset = next_offset(reader);
   LabelRecord record;
   while (scan.records_read != scan.wanted) {
+    if (scan.records_read % kSignalLookRecords == 0) throw_if_signalled();
     // A count that claims records the file does not hold converts those it holds.
     if (scan.read_offset >= reader.file_size) {
       mark_read_to_end(reader);
@@ -68,7 +73,8 @@ void extract_trailing(const GridCell& cell, SourceMapReader& reader, TextSink& s
   int64_t read_offset = next_offset(reader);
   LabelRecord record;
   std::string line;
-  while (!at_end(reader)) {
+  for (int64_t records = 0; !at_end(reader); ++records) {
+    if (records % kSignalLookRecords == 0) throw_if_signalled();
     read_at(reader, read_offset, kLabelRecordSize, record.data());
     read_offset += kLabelRecordSize;
     const DegreePoint place = place_of(record);

@@ -1,5 +1,6 @@
 #include "target_map/vector_extraction.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "format/number_template.h"
 #include "format/template_plan.h"
 #include "grid/cell_transform.h"
+#include "platform/signals.h"
 #include "source_map/decode.h"
 #include "target_map/point_records.h"
 #include "target_map/quiet_records.h"
@@ -14,6 +16,10 @@
 #include "ui/preview.h"
 
 namespace {
+
+// Records between two looks at the signals: some milliseconds of the slowest
+// pass, where every point draws a line across the whole picture.
+constexpr int64_t kSignalLookRecords = 16384;
 
 // One cell's pass over the point records.
 struct VectorScan {
@@ -25,6 +31,7 @@ struct VectorScan {
   PolylineState& state;
   int64_t read_offset = kFirstPointRecord;  // never wraps, however large the count
   int64_t end_offset = 0;
+  int64_t next_signal_look = 0;  // where the pass looks at the signals again
   VectorResult result{};
   std::string line{};                                       // reused for every formatted line
   TemplatePlan point_plan = template_plan(kPointTemplate);  // scanned once per pass
@@ -144,11 +151,16 @@ __attribute__((noinline)) int64_t pass_quiet_records(VectorScan& scan, const uin
 
 // Passes over the quiet records that the reader's window holds, leaving the
 // reader as reading them one by one would. Stops before the first record that
-// needs handling, or at the window's end.
+// needs handling, at the window's end, or where the pass looks at the signals
+// (every few thousand records, so that a signal ends a long pass at once).
 void skip_quiet_records(VectorScan& scan) {
+  if (scan.read_offset >= scan.next_signal_look) {
+    throw_if_signalled();
+    scan.next_signal_look = scan.read_offset + kSignalLookRecords * kPointRecordSize;
+  }
   const uint8_t* bytes = nullptr;
   const int64_t available = window_from(scan.reader, scan.read_offset, bytes);
-  const int64_t wanted = scan.end_offset - scan.read_offset;
+  const int64_t wanted = std::min(scan.end_offset, scan.next_signal_look) - scan.read_offset;
   const int64_t count = (available < wanted ? available : wanted) / kPointRecordSize;
   const int64_t passed = count > 0 ? pass_quiet_records(scan, bytes, count) : 0;
   if (passed == 0) return;

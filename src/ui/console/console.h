@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/signals.h"  // Interrupted, thrown at a key wait
+
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kCanvasWidth = 640;
 inline constexpr int kCanvasHeight = 350;
@@ -63,11 +65,6 @@ struct Console {
 // Thrown by a headless console that is asked to wait for a key it does not have.
 struct NoKeyAvailable : std::runtime_error {
   NoKeyAvailable() : std::runtime_error("headless console: no key left") {}
-};
-
-// Thrown at a key wait when a terminating signal (or Ctrl+C) arrived.
-struct Interrupted {
-  int signal_number;
 };
 
 Console make_console();  // 80x25 text screen, cleared, colour 7

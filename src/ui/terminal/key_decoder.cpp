@@ -35,6 +35,9 @@ void feed_ground(KeyDecoder& decoder, uint8_t byte) {
     case 3:
       decoder.interrupt = true;
       return;
+    case 26:
+      decoder.stop = true;
+      return;
     case 10:
       push_key(decoder, "\r");
       return;
@@ -98,20 +101,25 @@ void dispatch_csi(KeyDecoder& decoder, char final_byte) {
   std::string_view parameters = decoder.sequence;
   if (decoder.overlong || has_intermediates(parameters)) return;
   if (!parameters.empty() && is_reply_marker(parameters[0])) {
-    if (parameters[0] == '?' && final_byte == 'c') {
+    if (parameters[0] == '?' && final_byte == 'c' && decoder.awaited.device_attributes) {
       push_reply(decoder, ReplyKind::device_attributes,
                  parse_sequence_numbers(parameters.substr(1)));
+      decoder.awaited = AwaitedReplies{};
     }
     return;
   }
   std::vector<int> numbers = parse_sequence_numbers(parameters);
   if (final_byte == 'R' && numbers.size() == 2) {
-    push_reply(decoder, ReplyKind::cursor_position, std::move(numbers));
-  } else if (final_byte == 't') {
-    push_reply(decoder, ReplyKind::window_size, std::move(numbers));
-  } else {
-    push_key(decoder, csi_key(final_byte, numbers));
+    return;  // a cursor position report: no key
   }
+  if (final_byte == 't') {
+    if (decoder.awaited.cell_size && numbers.size() == 3 && numbers[0] == 6) {
+      push_reply(decoder, ReplyKind::window_size, std::move(numbers));
+      decoder.awaited.cell_size = false;
+    }
+    return;
+  }
+  push_key(decoder, csi_key(final_byte, numbers));
 }
 
 // A byte that cannot be part of the pending sequence ends it unfinished; the
@@ -162,7 +170,9 @@ void feed_linux_function(KeyDecoder& decoder, uint8_t byte) {
 
 void dispatch_string(KeyDecoder& decoder) {
   const std::string& body = decoder.sequence;
-  if (decoder.string_kind == '_' && !decoder.overlong && !body.empty() && body[0] == 'G') {
+  if (decoder.string_kind == '_' && !decoder.overlong && !body.empty() && body[0] == 'G' &&
+      decoder.awaited.kitty_graphics) {
+    decoder.awaited.kitty_graphics = false;
     TerminalReply reply;
     reply.kind = ReplyKind::kitty_graphics;
     reply.text = body.substr(1);

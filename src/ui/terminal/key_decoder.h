@@ -1,20 +1,31 @@
 #pragma once
 // Turns the bytes that a terminal sends into the console's keys: one character for
 // an ordinary byte, or a zero character and the scan code for an extended key. The
-// terminal's answers to our start-up questions are kept apart as replies, and any
-// other escape sequence is swallowed whole, so it never shows up as keys.
+// terminal's answers to a question of ours are kept apart as replies, but only
+// while the question waits for them and only the answers it asked for; any other
+// escape sequence (a pasted answer among them) is swallowed whole, so it never
+// shows up as keys.
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class ReplyKind : uint8_t { device_attributes, kitty_graphics, cursor_position, window_size };
+enum class ReplyKind : uint8_t { device_attributes, kitty_graphics, window_size };
 
 struct TerminalReply {
   ReplyKind kind = ReplyKind::device_attributes;
   std::vector<int> numbers;  // the numeric parameters, in order
   std::string text;          // kitty graphics: the reply after the "G"
+};
+
+// The answers that the questions we sent still wait for. The device attributes
+// are asked last and every terminal answers in order, so their answer ends the
+// wait for all of them.
+struct AwaitedReplies {
+  bool device_attributes = false;  // CSI ? ... c
+  bool kitty_graphics = false;     // ESC _ G ... ESC \ (the string terminator)
+  bool cell_size = false;          // CSI 6 ; height ; width t
 };
 
 enum class DecoderState : uint8_t {
@@ -34,7 +45,9 @@ struct KeyDecoder {
   char string_kind = 0;          // the introducer of a pending string: '_', 'P', ']', '^', 'X'
   std::deque<std::string> keys;  // decoded keys, oldest first
   std::vector<TerminalReply> replies;  // decoded replies, oldest first
+  AwaitedReplies awaited;              // set by the one who asks
   bool interrupt = false;              // Ctrl+C was typed
+  bool stop = false;                   // Ctrl+Z was typed
 };
 
 void key_decoder_feed(KeyDecoder& decoder, uint8_t byte);

@@ -51,17 +51,20 @@ void take_replies(TerminalState& state) {
 }
 
 // Waits up to the time-out for the answers to the start-up questions; keys typed
-// meanwhile stay in the decoder's queue.
+// meanwhile stay in the decoder's queue. A terminating signal or Ctrl+C ends the
+// wait, and the first key wait ends the program.
 void await_answers(TerminalState& state) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryTimeOutMs);
   while (!state.capabilities.attributes_seen) {
+    if (state.decoder.interrupt || terminating_signal() != 0) return;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
-    TerminalWait wait = wait_terminal_input(static_cast<int>(left.count()), false);
+    TerminalWait wait = wait_terminal_input(static_cast<int>(left.count()), true);
     if (wait.interrupted) continue;
-    if (!wait.input) return;
-    read_input(state);
+    if (wait.signalled) drain_signal_pipe();
+    if (!wait.input && !wait.signalled) return;
+    if (wait.input) read_input(state);
     take_replies(state);
   }
 }
@@ -110,6 +113,15 @@ void check_interrupt(const TerminalState& state) {
   if (int number = terminating_signal(); number != 0) throw Interrupted{number};
 }
 
+// Continued after a stop: raw mode and the alternate screen again, and
+// everything drawn anew.
+void take_up_again(TerminalState& state) {
+  enter_raw_mode();
+  write_terminal_bytes(kEnterScreen);
+  state.size = read_window_size();
+  state.redraw = true;
+}
+
 // Waits for input or a signal; false when a signal woke us.
 bool wait_for_input(TerminalState& state) {
   int timeout = key_decoder_pending(state.decoder) ? kEscapeTimeOutMs : -1;
@@ -135,6 +147,8 @@ bool terminal_open(Terminal& terminal) {
     return false;
   }
   state->size = read_window_size();
+  state->decoder.awaited =
+      AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
   std::string hello(kEnterScreen);
   hello += kitty_query();
   hello += kAskCellSize;
@@ -151,6 +165,7 @@ bool terminal_open(Terminal& terminal) {
 void terminal_present(Terminal& terminal, const Console& console) {
   TerminalState* state = terminal.state;
   if (state == nullptr) return;
+  if (take_continued()) take_up_again(*state);
   if (take_resize()) {
     state->size = read_window_size();
     state->redraw = true;
@@ -182,6 +197,11 @@ std::string terminal_read_key(Terminal& terminal, const Console& console) {
   if (state == nullptr) throw NoKeyAvailable();
   for (;;) {
     check_interrupt(*state);
+    if (state->decoder.stop) {  // Ctrl+Z: stopped, and once continued drawn anew
+      state->decoder.stop = false;
+      stop_program();
+      terminal_present(terminal, console);
+    }
     take_replies(*state);
     if (!state->decoder.keys.empty()) {
       std::string key = std::move(state->decoder.keys.front());

@@ -47,8 +47,6 @@ bool note_terminal_reply(TerminalCapabilities& capabilities, const TerminalReply
         capabilities.cell_width = reply.numbers[2];
       }
       break;
-    case ReplyKind::cursor_position:
-      break;
   }
   return before.sixel != capabilities.sixel || before.kitty != capabilities.kitty ||
          before.cell_width != capabilities.cell_width ||

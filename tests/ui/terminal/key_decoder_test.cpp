@@ -123,6 +123,11 @@ const std::vector<KeyCase>& key_cases() {
       k("\x1b]11;rgb:0000/0000/0000\x07", ""),
       k("\x1bP1$r0m\x1b\\", ""),
       k("\x1b^private\x1b\\", ""),
+      // Answers to questions, with no question of ours waiting: no replies either.
+      k("\x1b[?62;4;22c", ""),
+      k("\x1b_Gi=1;OK\x1b\\", ""),
+      k("\x1b[6;16;8t", ""),
+      k("\x1b[12;40R", ""),
       k("\x1b_notgraphics\x1b\\", ""),
   };
   return cases;
@@ -137,22 +142,41 @@ TEST(KeyDecoder, EveryKnownSequence) {
   }
 }
 
-TEST(KeyDecoder, RepliesGoApartFromKeys) {
+// The start-up questions: their answers go apart from the keys, the device
+// attributes end the wait for all of them; what is not asked (a cursor
+// position, the text area's size) and whatever comes after is swallowed.
+TEST(KeyDecoder, RepliesGoApartFromKeysWhileAsked) {
   KeyDecoder decoder;
-  key_decoder_feed_bytes(
-      decoder, "a\x1b[?62;4;22cb\x1b_Gi=31;OK\x1b\\\x1b[12;40R\x1b[8;24;80t\x1b[6;16;8tc");
+  decoder.awaited =
+      AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
+  key_decoder_feed_bytes(decoder,
+                         "a\x1b_Gi=31;OK\x1b\\b\x1b[12;40R\x1b[8;24;80t\x1b[6;16;8t\x1b[?62;4;22c"
+                         "c\x1b_Gi=1;OK\x1b\\\x1b[6;20;10t\x1b[?62;4c");
   EXPECT_EQ(std::vector<std::string>(decoder.keys.begin(), decoder.keys.end()),
             (std::vector<std::string>{"a", "b", "c"}));
-  ASSERT_EQ(decoder.replies.size(), 5u);
-  EXPECT_EQ(decoder.replies[0].kind, ReplyKind::device_attributes);
-  EXPECT_EQ(decoder.replies[0].numbers, (std::vector<int>{62, 4, 22}));
-  EXPECT_EQ(decoder.replies[1].kind, ReplyKind::kitty_graphics);
-  EXPECT_EQ(decoder.replies[1].text, "i=31;OK");
-  EXPECT_EQ(decoder.replies[2].kind, ReplyKind::cursor_position);
-  EXPECT_EQ(decoder.replies[2].numbers, (std::vector<int>{12, 40}));
-  EXPECT_EQ(decoder.replies[3].kind, ReplyKind::window_size);
-  EXPECT_EQ(decoder.replies[3].numbers, (std::vector<int>{8, 24, 80}));
-  EXPECT_EQ(decoder.replies[4].numbers, (std::vector<int>{6, 16, 8}));
+  ASSERT_EQ(decoder.replies.size(), 3u);
+  EXPECT_EQ(decoder.replies[0].kind, ReplyKind::kitty_graphics);
+  EXPECT_EQ(decoder.replies[0].text, "i=31;OK");
+  EXPECT_EQ(decoder.replies[1].kind, ReplyKind::window_size);
+  EXPECT_EQ(decoder.replies[1].numbers, (std::vector<int>{6, 16, 8}));
+  EXPECT_EQ(decoder.replies[2].kind, ReplyKind::device_attributes);
+  EXPECT_EQ(decoder.replies[2].numbers, (std::vector<int>{62, 4, 22}));
+  EXPECT_FALSE(decoder.awaited.device_attributes || decoder.awaited.kitty_graphics ||
+               decoder.awaited.cell_size);
+}
+
+// Each answer is taken once: a second one of a kind is swallowed even while the
+// question still waits for the others.
+TEST(KeyDecoder, EachAnswerTakenOnce) {
+  KeyDecoder decoder;
+  decoder.awaited =
+      AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
+  key_decoder_feed_bytes(decoder,
+                         "\x1b_Gi=31;OK\x1b\\\x1b_Gi=31;EBAD\x1b\\\x1b[6;16;8t\x1b[6;99;99t");
+  ASSERT_EQ(decoder.replies.size(), 2u);
+  EXPECT_EQ(decoder.replies[0].text, "i=31;OK");
+  EXPECT_EQ(decoder.replies[1].numbers, (std::vector<int>{6, 16, 8}));
+  EXPECT_TRUE(decoder.awaited.device_attributes);
 }
 
 TEST(KeyDecoder, LoneEscapeAfterTheTimeOut) {
@@ -187,8 +211,18 @@ TEST(KeyDecoder, CtrlCIsTheInterruptNotAKey) {
   KeyDecoder decoder;
   key_decoder_feed_bytes(decoder, "x\x03");
   EXPECT_TRUE(decoder.interrupt);
+  EXPECT_FALSE(decoder.stop);
   EXPECT_EQ(std::vector<std::string>(decoder.keys.begin(), decoder.keys.end()),
             (std::vector<std::string>{"x"}));
+}
+
+TEST(KeyDecoder, CtrlZIsTheStopNotAKey) {
+  KeyDecoder decoder;
+  key_decoder_feed_bytes(decoder, "x\x1ay");
+  EXPECT_TRUE(decoder.stop);
+  EXPECT_FALSE(decoder.interrupt);
+  EXPECT_EQ(std::vector<std::string>(decoder.keys.begin(), decoder.keys.end()),
+            (std::vector<std::string>{"x", "y"}));
 }
 
 TEST(KeyDecoder, RandomBytesNeverBreakIt) {

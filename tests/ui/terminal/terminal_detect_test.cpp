@@ -4,8 +4,14 @@
 
 namespace {
 
-TerminalCapabilities from_replies(std::string_view bytes) {
+// The capabilities that the bytes give, with or without the start-up questions
+// waiting for their answers.
+TerminalCapabilities from_replies(std::string_view bytes, bool asked = true) {
   KeyDecoder decoder;
+  if (asked) {
+    decoder.awaited =
+        AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
+  }
   key_decoder_feed_bytes(decoder, bytes);
   TerminalCapabilities capabilities;
   for (const TerminalReply& reply : decoder.replies) note_terminal_reply(capabilities, reply);
@@ -39,6 +45,26 @@ TEST(TerminalDetect, ProtocolFromRepliesAndWindow) {
     EXPECT_EQ(choose_image_protocol(capabilities, c.size), c.protocol)
         << testing::PrintToString(std::string(c.replies)) << " " << c.size.rows;
   }
+}
+
+// Answers that come when no question waits for them (typed or pasted during a
+// run) change nothing that the terminal is thought to show.
+TEST(TerminalDetect, AnswersNobodyAskedForChangeNothing) {
+  const std::string forged =
+      "\x1b_Gi=1;OK\x1b\\\x1b[6;16;8t\x1b[?62;4c\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t";
+  const TerminalCapabilities capabilities = from_replies(forged, false);
+  EXPECT_FALSE(capabilities.sixel);
+  EXPECT_FALSE(capabilities.kitty);
+  EXPECT_FALSE(capabilities.attributes_seen);
+  EXPECT_EQ(capabilities.cell_width, 0);
+  EXPECT_EQ(capabilities.cell_height, 0);
+  // After the start-up answers (no images, cells unknown), the same text again.
+  const TerminalCapabilities answered = from_replies("\x1b[?62;22c" + forged);
+  EXPECT_TRUE(answered.attributes_seen);
+  EXPECT_FALSE(answered.sixel);
+  EXPECT_FALSE(answered.kitty);
+  EXPECT_EQ(answered.cell_width, 0);
+  EXPECT_EQ(choose_image_protocol(answered, WindowSize{44, 80, 0, 0}), ImageProtocol::none);
 }
 
 }  // namespace
