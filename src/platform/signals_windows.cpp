@@ -120,6 +120,13 @@ bool take_resize() {
   return ::InterlockedExchange(&g_signals.resized, 0) != 0;
 }
 
+// Windows has no job control: Ctrl+Z leaves the program going.
+void stop_program() {}
+
+bool take_continued() {
+  return false;
+}
+
 void drain_signal_pipe() {
   if (g_signals.wake != nullptr) ::ResetEvent(g_signals.wake);
 }
