@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -262,6 +263,47 @@ TEST(WineBatchRun, DemoTilesConvertedQuietlyWriteTheSameBytesAsThisMachinesBuild
   EXPECT_GT(expected.size(), 3u);
   expect_same_files(without_log_clock(written_files(wine_run.path / "out")),
                     without_log_clock(expected));
+}
+
+// Ctrl+C in the console during dcw2dmf.exe convert (300 tiles at the radius 6,
+// two jobs): every job stops after its current cell, the tiles' logs end with the
+// lines of the cells written, the summary is written, and the status is 130.
+TEST(WineBatchRun, CtrlCStopsAfterTheCurrentCellsWithStatus130) {
+  const WineCommand wine = wine_command();
+  if (!wine.missing.empty()) GTEST_SKIP() << wine.missing;
+  DriveCFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "no folder on Wine's drive C in " << wine_prefix();
+  const fs::path tile = folder.path / "N45W125.MAP";
+  write_demo_tile(demo_tile_specs().front(), tile.string());
+  fs::create_directories(folder.path / "many");
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TLA%05d.MAP", i);
+    fs::create_symlink(tile, folder.path / "many" / name);
+  }
+  TmuxPane pane(folder.path,
+                pane_command(wine.command + " convert -r 6 -j 2 -o out many 2> err.txt"));
+  bool started = false;
+  for (int wait = 0; wait < kRunWaits && !started; ++wait) {
+    started = tmux_pane::wait_until([&] { return fs::exists(folder.path / "out/00001.log"); });
+  }
+  ASSERT_TRUE(started) << "no tile converted";
+  pane.send({"C-c"});
+  EXPECT_EQ(status_after_run(folder.path), "EXIT=130");
+  const std::string messages = program_fixture::read_file(folder.path / "err.txt");
+  EXPECT_NE(messages.find(" of 300 tiles, "), std::string::npos) << messages;
+
+  std::map<std::string, int> files_of_stem;
+  for (const auto& [name, bytes] : written_files(folder.path / "out")) {
+    EXPECT_TRUE(bytes.ends_with("\r\n")) << name;
+    if (name.ends_with(".dmf")) ++files_of_stem[name.substr(0, 5)];
+  }
+  ASSERT_FALSE(files_of_stem.empty());
+  EXPECT_LT(files_of_stem.size(), 300u) << "the batch was not stopped";
+  for (const auto& [stem, count] : files_of_stem) {
+    const std::string log = program_fixture::read_file(folder.path / "out" / (stem + ".log"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), count + 2) << stem;
+  }
 }
 
 // Without a console (standard input from /dev/null, output to files): one line
