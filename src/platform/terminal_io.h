@@ -17,7 +17,9 @@ bool terminal_io_is_terminal();
 // True when standard error is a terminal that takes the line a program redraws
 // there (carriage return, then the line, then the escape that clears to the
 // line's end): the batch draws its progress line then. On Windows the console is
-// switched to take those escapes; a console that refuses counts as none.
+// switched to take those escapes, and standard error gets a buffer (whoever
+// writes there flushes it after every line); a console that refuses counts as
+// none.
 bool standard_error_is_terminal();
 // Remembers the terminal's mode, for restore_terminal_mode. False when it cannot
 // be read.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -74,13 +75,20 @@ bool terminal_io_is_terminal() {
   return ::GetConsoleMode(input_handle(), &mode) && ::GetConsoleMode(output_handle(), &mode);
 }
 
+// Standard error is also given a buffer (its writers flush it after every
+// line): unbuffered, the C library writes it a byte at a time, and Wine's console
+// does not join an escape sequence whose bytes come in writes of their own.
 bool standard_error_is_terminal() {
   const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
   if (!::GetConsoleMode(error, &mode)) return false;
-  return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
-         ::SetConsoleMode(error,
-                          mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 &&
+      !::SetConsoleMode(error,
+                        mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    return false;
+  }
+  std::setvbuf(stderr, nullptr, _IOFBF, 4096);
+  return true;
 }
 
 bool save_terminal_mode() {

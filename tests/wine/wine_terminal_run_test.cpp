@@ -265,6 +265,34 @@ TEST(WineBatchRun, DemoTilesConvertedQuietlyWriteTheSameBytesAsThisMachinesBuild
                     without_log_clock(expected));
 }
 
+// dcw2dmf.exe convert with its standard error in the console: the progress line
+// is drawn (Wine's console passes its text on to tmux with escapes of its own),
+// and at the end it is cleared: the summary begins its row, where the clearing
+// escape would show as text had its bytes reached the console one by one.
+TEST(WineBatchRun, TheProgressLineIsDrawnInTheConsoleAndClearedAtTheEnd) {
+  const WineCommand wine = wine_command();
+  if (!wine.missing.empty()) GTEST_SKIP() << wine.missing;
+  DriveCFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "no folder on Wine's drive C in " << wine_prefix();
+  for (const DemoTileSpec& spec : demo_tile_specs()) {
+    fs::create_directories(folder.path / "demo");
+    write_demo_tile(spec, (folder.path / "demo" / spec.file_name).string());
+  }
+  TmuxPane pane(folder.path, "while [ ! -f go ]; do sleep 0.05; done; " +
+                                 pane_command(wine.command + " convert -r 30 -o out demo"));
+  tmux_pane::run_command({"tmux", "-L", pane.socket, "pipe-pane", "-t", "run",
+                          "cat > " + shell_quoted((folder.path / "raw").string())},
+                         false);
+  program_fixture::write_file(folder.path / "go", "");
+  EXPECT_EQ(status_after_run(folder.path), "EXIT=0");
+  const std::vector<std::string> rows = pane.settled_capture();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "BEFORE-RUN");
+  EXPECT_EQ(rows[1].rfind("dcw2dmf: 3 tiles, ", 0), 0u) << rows[1];
+  const std::string raw = program_fixture::read_file(folder.path / "raw");
+  EXPECT_NE(raw.find("tiles 0/3  cells 0/"), std::string::npos) << raw.substr(0, 300);
+}
+
 // Ctrl+C in the console during dcw2dmf.exe convert (300 tiles at the radius 6,
 // two jobs): every job stops after its current cell, the tiles' logs end with the
 // lines of the cells written, the summary is written, and the status is 130.
