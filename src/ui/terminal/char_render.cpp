@@ -309,42 +309,44 @@ std::vector<ShownCharacter> shown_characters(const Console& console, const RowMa
 
 // The canvas's pixels without those that the shown characters drew: the lit
 // pixels of each glyph that still show its colour. A pixel that something else
-// changed since (a line in another colour, a text drawn over it) stays.
-std::vector<uint8_t> pixels_without(const Console& console,
-                                    const std::vector<ShownCharacter>& shown) {
+// changed since (a line in another colour, a text drawn over it) stays. The
+// cells of the pixels taken out are marked as changed.
+std::vector<uint8_t> pixels_without(const Console& console, const RowMap& map,
+                                    const std::vector<ShownCharacter>& shown,
+                                    std::vector<bool>& changed) {
   std::vector<uint8_t> pixels = console.pixels;
   for (const ShownCharacter& character : shown) {
     const auto& glyph = font_glyphs()[character.byte];
     for (int y = 0; y < 8; ++y) {
       const int py = character.y + y;
-      for (int x = 0; x < 8; ++x) {
+      const int row = grid_row_of(map, py);
+      for (int x = 0; x < 8 && row > 0; ++x) {
         const int px = character.x + x;
-        if (py < 0 || py >= kCanvasHeight || px < 0 || px >= kCanvasWidth) continue;
+        if (px < 0 || px >= kCanvasWidth) continue;
         if ((glyph[static_cast<size_t>(y)] & (0x80u >> x)) == 0) continue;
         uint8_t& pixel = pixels[static_cast<size_t>(py * kCanvasWidth + px)];
-        if ((pixel & 15u) == character.colour) pixel = 0;
+        if ((pixel & 15u) != character.colour) continue;
+        pixel = 0;
+        changed[static_cast<size_t>((row - 1) * kScreenColumns + px / 8)] = true;
       }
     }
   }
   return pixels;
 }
 
-// The cells that the shown characters' glyphs reach into drawn again without
-// the characters' own pixels, which the characters show: no dots of a name
-// around it. A cell that shows text (the status line) keeps it.
+// The cells that the shown characters' own pixels reach into drawn again
+// without them, since the characters show them: no dots of a name around it. A
+// cell that shows text (the status line) keeps it.
 void clear_around_characters(const Console& console, const RowMap& map,
                              const std::vector<ShownCharacter>& shown, ScreenGrid& grid) {
   if (shown.empty()) return;
-  const std::vector<uint8_t> pixels = pixels_without(console, shown);
-  for (const ShownCharacter& character : shown) {
-    const int left = std::max(character.x, 0) / 8 + 1;
-    const int right = std::min(character.x + 7, kCanvasWidth - 1) / 8 + 1;
-    for (int y = character.y; y < character.y + 8; ++y) {
-      const int row = grid_row_of(map, y);
-      for (int column = left; column <= right && row > 0; ++column) {
-        ScreenCell& cell = cell_at(grid, row, column);
-        if (!shows_text(cell)) cell = picture_cell(pixels.data(), map, row, column);
-      }
+  std::vector<bool> changed(grid.cells.size());
+  const std::vector<uint8_t> pixels = pixels_without(console, map, shown, changed);
+  for (int row = 1; row <= grid.rows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (!changed[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)]) continue;
+      ScreenCell& cell = cell_at(grid, row, column);
+      if (!shows_text(cell)) cell = picture_cell(pixels.data(), map, row, column);
     }
   }
 }
