@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <vector>
 
 #include "ui/console/font.h"
 #include "ui/terminal/terminal_cp437.h"
@@ -18,13 +19,16 @@ struct Block {
   uint64_t lit = 0;  // row r in bits 8r..8r+7
 };
 
-Block read_block(const Console& console, int row, int column) {
+// The canvas's pixels as the rendering reads them: the console's own, or a copy
+// with the pixels of the texts shown as characters taken out.
+using CanvasPixels = const uint8_t*;
+
+Block read_block(CanvasPixels pixels, int row, int column) {
   Block block;
   int left = 8 * (column - 1), top = 8 * (row - 1);
   for (int y = 0; y < 8; ++y) {
     if (top + y >= kCanvasHeight) break;
-    const uint8_t* line =
-        console.pixels.data() + static_cast<size_t>((top + y) * kCanvasWidth + left);
+    const uint8_t* line = pixels + static_cast<size_t>((top + y) * kCanvasWidth + left);
     for (int x = 0; x < 8; ++x) {
       uint8_t colour = line[x] & 15u;
       block.colours[static_cast<size_t>(y * 8 + x)] = colour;
@@ -110,10 +114,8 @@ uint32_t braille_pattern(uint64_t lit) {
   return kBrailleBlank + dots;
 }
 
-}  // namespace
-
-ScreenCell canvas_block_cell(const Console& console, int row, int column) {
-  Block block = read_block(console, row, column);
+ScreenCell block_cell(CanvasPixels pixels, int row, int column) {
+  Block block = read_block(pixels, row, column);
   int colour = single_colour(block);
   if (colour == 0) return ScreenCell{' ', 7, 0};
   if (colour > 0) {
@@ -127,6 +129,12 @@ ScreenCell canvas_block_cell(const Console& console, int row, int column) {
     }
   }
   return ScreenCell{braille_pattern(block.lit), dominant_colour(block), 0};
+}
+
+}  // namespace
+
+ScreenCell canvas_block_cell(const Console& console, int row, int column) {
+  return block_cell(console.pixels.data(), row, column);
 }
 
 namespace {
@@ -162,17 +170,6 @@ ScreenGrid empty_grid(const Console& console, int rows) {
   grid.cursor_row = console.cursor_row;
   grid.cursor_column = console.cursor_column;
   grid.cursor_visible = false;
-  return grid;
-}
-
-// Every block as its cell, before the canvas's texts are put over it.
-ScreenGrid block_grid(const Console& console) {
-  ScreenGrid grid = empty_grid(console, kCanvasBlockRows);
-  for (int row = 1; row <= kCanvasBlockRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      cell_at(grid, row, column) = canvas_block_cell(console, row, column);
-    }
-  }
   return grid;
 }
 
@@ -217,6 +214,52 @@ int grid_row_of(const RowMap& map, int y) {
   return dot_row / 4 + 1;
 }
 
+// One braille cell of the scaled picture: a dot lit when any pixel it covers is,
+// in the colour of most of the cell's lit pixels.
+ScreenCell scaled_cell(CanvasPixels pixels, const RowMap& map, int row, int column) {
+  ColourCounts counts{};
+  uint32_t dots = 0;
+  const int left = 8 * (column - 1);
+  for (int pair = 0; pair < 4; ++pair) {
+    const int dot_row = 4 * (row - 1) + pair;
+    for (int index = dot_row_start(map, dot_row); index < dot_row_start(map, dot_row + 1);
+         ++index) {
+      const uint8_t* line =
+          pixels + static_cast<size_t>(picture_pixel_row(map, index) * kCanvasWidth + left);
+      for (int x = 0; x < 8; ++x) {
+        const uint8_t colour = line[x] & 15u;
+        if (colour == 0) continue;
+        ++counts[colour];
+        dots |= kBrailleDotBits[static_cast<size_t>(x < 4 ? pair : 4 + pair)];
+      }
+    }
+  }
+  if (dots == 0) return ScreenCell{' ', 7, 0};
+  return ScreenCell{kBrailleBlank + dots, most_counted_colour(counts), 0};
+}
+
+// The grid's cell from the pixels, before the canvas's texts are put over it:
+// whole, the block's cell; scaled, a cell of the picture or of the text rows.
+ScreenCell picture_cell(CanvasPixels pixels, const RowMap& map, int row, int column) {
+  if (!map.scaled) return block_cell(pixels, row, column);
+  if (row <= map.braille_rows) return scaled_cell(pixels, map, row, column);
+  return block_cell(pixels, row - map.braille_rows - 1 + map.text_row, column);
+}
+
+ScreenGrid picture_grid(const Console& console, const RowMap& map, int rows) {
+  ScreenGrid grid = empty_grid(console, rows);
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      cell_at(grid, row, column) = picture_cell(console.pixels.data(), map, row, column);
+    }
+  }
+  if (map.scaled) {
+    grid.cursor_row = map.braille_rows + 1 +
+                      std::clamp(console.cursor_row, map.text_row, kStatusRow) - map.text_row;
+  }
+  return grid;
+}
+
 bool draws_nothing(uint8_t byte) {
   for (uint8_t bits : font_glyphs()[byte]) {
     if (bits != 0) return false;
@@ -224,24 +267,97 @@ bool draws_nothing(uint8_t byte) {
   return true;
 }
 
+// A character of a canvas text that the grid shows: where its glyph was drawn,
+// and its cell.
+struct ShownCharacter {
+  int x = 0, y = 0;  // top left pixel of the glyph
+  int row = 0, column = 0;
+  uint8_t byte = ' ';
+  uint8_t colour = 15;
+};
+
 // Each character of the canvas's texts at the cell that holds its middle pixel,
 // unless the picture shows text there; blanks before and after a text draw
 // nothing and are left out. A later text wins where texts meet.
-void put_canvas_texts(const Console& console, const RowMap& map, ScreenGrid& grid) {
-  const ScreenGrid picture = grid;
+std::vector<ShownCharacter> shown_characters(const Console& console, const RowMap& map,
+                                             const ScreenGrid& picture) {
+  std::vector<ShownCharacter> placed;
   for (const CanvasText& text : console.canvas_texts) {
     size_t first = 0, last = text.text.size();
     while (first < last && draws_nothing(static_cast<uint8_t>(text.text[first]))) ++first;
     while (last > first && draws_nothing(static_cast<uint8_t>(text.text[last - 1]))) --last;
     const int row = grid_row_of(map, text.y + 4);
     for (size_t i = first; i < last && row > 0; ++i) {
-      const int x = text.x + 8 * static_cast<int>(i) + 4;
-      if (x < 0 || x >= kCanvasWidth) continue;
-      const int column = x / 8 + 1;
+      const int x = text.x + 8 * static_cast<int>(i);
+      if (x + 4 < 0 || x + 4 >= kCanvasWidth) continue;
+      const int column = (x + 4) / 8 + 1;
       if (shows_text(cell_at(picture, row, column))) continue;
-      cell_at(grid, row, column) =
-          ScreenCell{cp437_code_point(static_cast<uint8_t>(text.text[i])), text.colour, 0};
+      placed.push_back(
+          ShownCharacter{x, text.y, row, column, static_cast<uint8_t>(text.text[i]), text.colour});
     }
+  }
+  std::vector<ShownCharacter> shown;
+  std::vector<bool> taken(picture.cells.size());
+  for (auto later = placed.rbegin(); later != placed.rend(); ++later) {
+    const size_t cell = static_cast<size_t>((later->row - 1) * kScreenColumns + later->column - 1);
+    if (taken[cell]) continue;
+    taken[cell] = true;
+    shown.push_back(*later);
+  }
+  return shown;
+}
+
+// The canvas's pixels without those that the shown characters drew: the lit
+// pixels of each glyph that still show its colour. A pixel that something else
+// changed since (a line in another colour, a text drawn over it) stays. The
+// cells of the pixels taken out are marked as changed.
+std::vector<uint8_t> pixels_without(const Console& console, const RowMap& map,
+                                    const std::vector<ShownCharacter>& shown,
+                                    std::vector<bool>& changed) {
+  std::vector<uint8_t> pixels = console.pixels;
+  for (const ShownCharacter& character : shown) {
+    const auto& glyph = font_glyphs()[character.byte];
+    for (int y = 0; y < 8; ++y) {
+      const int py = character.y + y;
+      const int row = grid_row_of(map, py);
+      for (int x = 0; x < 8 && row > 0; ++x) {
+        const int px = character.x + x;
+        if (px < 0 || px >= kCanvasWidth) continue;
+        if ((glyph[static_cast<size_t>(y)] & (0x80u >> x)) == 0) continue;
+        uint8_t& pixel = pixels[static_cast<size_t>(py * kCanvasWidth + px)];
+        if ((pixel & 15u) != character.colour) continue;
+        pixel = 0;
+        changed[static_cast<size_t>((row - 1) * kScreenColumns + px / 8)] = true;
+      }
+    }
+  }
+  return pixels;
+}
+
+// The cells that the shown characters' own pixels reach into drawn again
+// without them, since the characters show them: no dots of a name around it. A
+// cell that shows text (the status line) keeps it.
+void clear_around_characters(const Console& console, const RowMap& map,
+                             const std::vector<ShownCharacter>& shown, ScreenGrid& grid) {
+  if (shown.empty()) return;
+  std::vector<bool> changed(grid.cells.size());
+  const std::vector<uint8_t> pixels = pixels_without(console, map, shown, changed);
+  for (int row = 1; row <= grid.rows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (!changed[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)]) continue;
+      ScreenCell& cell = cell_at(grid, row, column);
+      if (!shows_text(cell)) cell = picture_cell(pixels.data(), map, row, column);
+    }
+  }
+}
+
+// The canvas's texts over the picture as characters.
+void put_canvas_texts(const Console& console, const RowMap& map, ScreenGrid& grid) {
+  const std::vector<ShownCharacter> shown = shown_characters(console, map, grid);
+  clear_around_characters(console, map, shown, grid);
+  for (const ShownCharacter& character : shown) {
+    cell_at(grid, character.row, character.column) =
+        ScreenCell{cp437_code_point(character.byte), character.colour, 0};
   }
 }
 
@@ -277,53 +393,10 @@ bool picture_has_drawing(const Console& console, const RowMap& map) {
   return false;
 }
 
-// One braille cell of the scaled picture: a dot lit when any pixel it covers is,
-// in the colour of most of the cell's lit pixels.
-ScreenCell scaled_cell(const Console& console, const RowMap& map, int row, int column) {
-  ColourCounts counts{};
-  uint32_t dots = 0;
-  const int left = 8 * (column - 1);
-  for (int pair = 0; pair < 4; ++pair) {
-    const int dot_row = 4 * (row - 1) + pair;
-    for (int index = dot_row_start(map, dot_row); index < dot_row_start(map, dot_row + 1);
-         ++index) {
-      const uint8_t* line =
-          console.pixels.data() +
-          static_cast<size_t>(picture_pixel_row(map, index) * kCanvasWidth + left);
-      for (int x = 0; x < 8; ++x) {
-        const uint8_t colour = line[x] & 15u;
-        if (colour == 0) continue;
-        ++counts[colour];
-        dots |= kBrailleDotBits[static_cast<size_t>(x < 4 ? pair : 4 + pair)];
-      }
-    }
-  }
-  if (dots == 0) return ScreenCell{' ', 7, 0};
-  return ScreenCell{kBrailleBlank + dots, most_counted_colour(counts), 0};
-}
-
-ScreenGrid scaled_grid(const Console& console, const RowMap& map, int terminal_rows) {
-  ScreenGrid grid = empty_grid(console, terminal_rows);
-  for (int row = 1; row <= map.braille_rows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      cell_at(grid, row, column) = scaled_cell(console, map, row, column);
-    }
-  }
-  for (int row = map.text_row; row <= kStatusRow; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      cell_at(grid, map.braille_rows + row - map.text_row + 1, column) =
-          canvas_block_cell(console, row, column);
-    }
-  }
-  grid.cursor_row = map.braille_rows + 1 +
-                    std::clamp(console.cursor_row, map.text_row, kStatusRow) - map.text_row;
-  return grid;
-}
-
 }  // namespace
 
 ScreenGrid render_canvas_characters(const Console& console) {
-  ScreenGrid grid = block_grid(console);
+  ScreenGrid grid = picture_grid(console, RowMap{}, kCanvasBlockRows);
   put_canvas_texts(console, RowMap{}, grid);
   return grid;
 }
@@ -336,7 +409,7 @@ ScreenGrid render_canvas_for_window(const Console& console, int terminal_rows,
     map.braille_rows = terminal_rows - (kStatusRow - map.text_row + 1);
     map.picture_rows = 8 * (map.text_row - 1) + kCanvasHeight - kSliverTop;
     if (picture_has_drawing(console, map)) {
-      ScreenGrid grid = scaled_grid(console, map, terminal_rows);
+      ScreenGrid grid = picture_grid(console, map, terminal_rows);
       put_canvas_texts(console, map, grid);
       return grid;
     }

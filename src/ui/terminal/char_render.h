@@ -17,7 +17,11 @@ inline constexpr int kCanvasBlockRows = (kCanvasHeight + 7) / 8;
 ScreenCell canvas_block_cell(const Console& console, int row, int column);
 // The whole canvas, kCanvasBlockRows x 80 cells, with the cursor hidden, and the
 // canvas's texts (the label names) over it as characters, each at the cell that
-// holds its middle pixel wherever the picture shows no text there.
+// holds its middle pixel wherever the picture shows no text there. A character
+// shown so stands for its pixels: the lit pixels of its glyph that still show its
+// colour are not lit for the cells around it, so a name off the 8-pixel rows
+// leaves no dots in the row above or below; a cell that is exactly a glyph (the
+// status text) stays that glyph.
 ScreenGrid render_canvas_characters(const Console& console);
 
 // The fewest rows that a scaled picture is drawn in.
@@ -28,7 +32,8 @@ inline constexpr int kScaledCanvasMinRows = 24;
 // the status row (43), with the rows of text just above it, stays whole as text
 // on the last rows; the picture's other pixel rows (the six below the status row
 // included) are split evenly over the rows above, four braille dot rows a cell,
-// a dot lit when any pixel it covers is. A canvas with nothing but text there
+// a dot lit when any pixel it covers is (the shown texts' own pixels not
+// counted, as in the whole rendering). A canvas with nothing but text there
 // (no block shown as braille), and every other size, gets the whole rendering.
 ScreenGrid render_canvas_for_window(const Console& console, int terminal_rows,
                                     int terminal_columns);

@@ -224,4 +224,88 @@ TEST(CharRender, CanvasTextsInTheScaledPicture) {
   EXPECT_TRUE(console.canvas_texts.empty());
 }
 
+// A place name as the preview draws it: its dot, then its characters white on
+// black combined into the canvas by exclusive or, recorded where they were drawn.
+void draw_name(Console& console, int x, int y, const std::string& name) {
+  canvas_set_pixel(console, x - 1, y + 4, 15);
+  PixelBlock block{8 * static_cast<int>(name.size()), 8, {}};
+  block.pixels.resize(static_cast<size_t>(block.width * block.height));
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto& glyph = font_glyphs()[static_cast<uint8_t>(name[i])];
+    for (int row = 0; row < 8; ++row) {
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool lit = glyph[static_cast<size_t>(row)] & (0x80u >> bit);
+        block.pixels[static_cast<size_t>(row * block.width) + 8 * i + static_cast<size_t>(bit)] =
+            lit ? 15 : 0;
+      }
+    }
+  }
+  canvas_put_block(console, block, x, y, PutMode::exclusive_or);
+  canvas_note_text(console, x, y, 15, name);
+}
+
+// Lines in green just above and below a name's pixels, and two dots in magenta
+// put later on lit pixels of its "J" (its top row, and its next to last); with
+// the name "Jdly" at (101, y) or without it.
+Console picture_around_name(int y, bool with_name) {
+  Console console = graphics_console();
+  canvas_set_pixel(console, 90, y - 4, 2);
+  canvas_line_to(console, 140, y - 4, 2);
+  canvas_set_pixel(console, 90, y + 11, 2);
+  canvas_line_to(console, 140, y + 11, 2);
+  if (with_name) {
+    draw_name(console, 101, y, "Jdly");
+  } else {
+    canvas_set_pixel(console, 100, y + 4, 15);
+  }
+  canvas_set_pixel(console, 104, y, 5);
+  canvas_set_pixel(console, 102, y + 6, 5);
+  return console;
+}
+
+// A name off the 8-pixel rows and columns reaches into the cells above or below
+// and beside its own; its pixels there leave no dots, whole and scaled: the grid
+// is that of the picture without the name, with the name's characters put in.
+// The lines in those cells, its place dot and the dots drawn over its pixels
+// later still show.
+TEST(CharRender, NamePixelsLeaveNoDotsAroundIt) {
+  for (int y : {85, 91}) {  // three pixel rows in the row above; three in the row below
+    const Console named = picture_around_name(y, true);
+    const Console bare = picture_around_name(y, false);
+    for (const auto& [rows, name_row] : {std::pair{44, 12}, {24, 7}}) {
+      ScreenGrid expected = render_canvas_for_window(bare, rows, 80);
+      for (int i = 0; i < 4; ++i) {
+        expected.cells[static_cast<size_t>((name_row - 1) * kScreenColumns + 13 + i)] =
+            ScreenCell{static_cast<uint32_t>("Jdly"[i]), 15, 0};
+      }
+      const ScreenGrid grid = render_canvas_for_window(named, rows, 80);
+      ASSERT_EQ(grid.rows, rows);
+      for (int row = 1; row <= rows; ++row) {
+        EXPECT_EQ(grid_text(grid, row), grid_text(expected, row)) << y << " " << rows << " " << row;
+        EXPECT_EQ(grid_colours(grid, row), grid_colours(expected, row)) << y << " " << rows;
+      }
+    }
+  }
+}
+
+// A name's characters hidden by the status text keep their pixels as dots in the
+// row above; those shown beside the text leave none. The status text, written
+// after the name, stays text.
+TEST(CharRender, NameHiddenByTheStatusTextKeepsItsDots) {
+  Console console = graphics_console();
+  draw_name(console, 32, 332, "ABCD");  // middles in columns 5 to 8 of row 43
+  console_locate(console, 43, 1);
+  console_write(console, "File:X");
+  Console bare = console;
+  bare.canvas_texts.clear();
+  const ScreenGrid picture = render_canvas_characters(bare);
+  const ScreenGrid grid = render_canvas_characters(console);
+  EXPECT_EQ(grid_text(grid, 43), padded("File:XCD", 8));
+  for (int column : {5, 6}) {
+    EXPECT_GE(cell_of(picture, 42, column).code_point, 0x2801u);
+    EXPECT_EQ(cell_of(grid, 42, column), cell_of(picture, 42, column));
+  }
+  EXPECT_EQ(grid_text(grid, 42), padded("    " + grid_text(picture, 42).substr(4, 6), 6));
+}
+
 }  // namespace
