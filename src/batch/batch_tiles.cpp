@@ -37,7 +37,8 @@ const FolderListing& listing_of(Listings& listings, const std::string& map_folde
 // Whether the file opens for reading as a file; the system's reason when not.
 bool check_readable(const std::string& path, std::string& message) {
   const int error = reading_error(path);
-  if (error != 0) message = path + ": " + std::strerror(error);
+  if (error == kNotARegularFile) message = path + ": not a regular file";
+  if (error > 0) message = path + ": " + std::strerror(error);
   return error == 0;
 }
 

@@ -50,8 +50,9 @@ Exit status:
   0    every tile converted
   1    a run-time error in a tile, shown as one line on standard error:
        dcw2dmf: TILE: FILE: MESSAGE  (FILE: the file being written)
-  2    a usage error, a missing or unreadable tile or folder, or two tiles
-       whose files would have the same names; nothing is written
+  2    a usage error, a missing or unreadable tile or folder, two tiles
+       whose files would have the same names, or an output folder that
+       cannot be made; nothing is written
   130  interrupted (Ctrl+C); 143 on SIGTERM, 129 on SIGHUP
 )";
 }

@@ -14,6 +14,10 @@ bool is_full_disk_error(int error);
 
 // Whether the path names a folder that is there.
 bool is_folder(const std::string& path);
-// Whether the file opens for reading and is not a folder: 0, or the errno value
+// What reading_error gives for a FIFO, a device or anything else that is neither
+// a folder nor a regular file.
+inline constexpr int kNotARegularFile = -1;
+// Whether the file opens for reading as a regular file, without waiting (a FIFO
+// is not opened for a writer to come): 0, kNotARegularFile, or the errno value
 // telling why not (EISDIR for a folder). The file is closed again.
 int reading_error(const std::string& name);

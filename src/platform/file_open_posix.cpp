@@ -36,10 +36,13 @@ bool is_folder(const std::string& path) {
 }
 
 int reading_error(const std::string& name) {
-  const int fd = open_file_for_reading(name);
+  const int fd = open_retrying(name, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat status {};
-  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  const int error = ::fstat(fd, &status) != 0 ? errno
+                    : S_ISDIR(status.st_mode) ? EISDIR
+                    : S_ISREG(status.st_mode) ? 0
+                                              : kNotARegularFile;
   ::close(fd);
-  return folder ? EISDIR : 0;
+  return error;
 }

@@ -1,6 +1,7 @@
 // The built program's command line: what it prints, on which stream, and its
 // exit statuses, with standard input and output not a terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "batch/batch_fixture.h"
 #include "batch/help_text.h"
@@ -98,6 +99,19 @@ TEST(BatchProgram, ConvertsWithoutATerminalIntoANewFolder) {
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(quiet.err, "");
+}
+
+// A FIFO named as a tile is refused at once, like any file that is not a tile,
+// instead of waiting for a writer.
+TEST(BatchProgram, AFifoIsRefusedWithoutWaiting) {
+  ScratchFolder scratch;
+  ASSERT_EQ(::mkfifo("pipe.map", 0600), 0);
+  const batch_fixture::ProgramRun run =
+      run_program_binary({"convert", "-o", "out", "pipe.map"}, scratch.path);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "dcw2dmf: pipe.map: not a regular file\n");
+  EXPECT_FALSE(fs::exists(scratch.path / "out"));
 }
 
 // --overview: beside each tile's log a picture of the tile, the very picture the
