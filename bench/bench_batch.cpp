@@ -91,9 +91,9 @@ void batch_vs_interactive(benchmark::State& state) {
 
 // Sixteen real-like tiles made by the demo generator, each of 5 by 5 degrees
 // (552 to 600 cells at radius 5), from seeds of their own: the layouts of the
-// demo tiles and of the large tile, filled to 150,000 to 450,000 point records
-// (about 4.8 million in all), so that a cell holds real work and not only the
-// making of its file.
+// demo tiles and of the large tile, filled to 250,000, 500,000, 750,000 and
+// 1,000,000 point records (10 million in all), so that a cell holds real work and
+// not only the making of its file.
 const std::vector<std::string>& folder_of_16() {
   static const std::vector<std::string> folder = [] {
     std::filesystem::create_directories("folder16");
@@ -102,7 +102,7 @@ const std::vector<std::string>& folder_of_16() {
     for (int i = 0; i < 16; ++i) {
       DemoTileSpec spec = specs[static_cast<size_t>(i) % specs.size()];
       spec.seed += static_cast<uint64_t>(i) * 7919u;
-      spec.target_points = 150000 + (i * 7 % 5) * 75000;
+      spec.target_points = 250000 + (i * 7 % 4) * 250000;
       char name[16];
       std::snprintf(name, sizeof name, "TLB%05d.MAP", i);
       spec.file_name = name;

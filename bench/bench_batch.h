@@ -6,8 +6,8 @@
 //                               run of the whole tile; speedup = interactive / batch
 //                               (goal: 4 or more); the batch's private memory
 //                               growth per point record;
-//   batch_folder/jobs:N         a folder of 16 generated real-like tiles (150,000
-//                               to 450,000 point records each) with N jobs and
+//   batch_folder/jobs:N         a folder of 16 generated real-like tiles (250,000
+//                               to 1,000,000 point records each) with N jobs and
 //                               with one, in turn, into folders made anew;
 //                               speedup = one job / N jobs, efficiency =
 //                               speedup / N (goal: 0.7 or more), best_* of the
