@@ -1,11 +1,14 @@
 #include "bench_batch.h"
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +19,7 @@
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
 #include "platform/folder_listing.h"
+#include "platform/text_file.h"
 #include "source_map/source_map_reader.h"
 
 namespace {
@@ -85,14 +89,20 @@ void batch_vs_interactive(benchmark::State& state) {
       static_cast<double>(memory_growth) * 1024.0 / bench_tiles().large_points;
 }
 
-// Sixteen real-like tiles made by the demo generator from seeds of their own.
+// Sixteen real-like tiles made by the demo generator, each of 5 by 5 degrees
+// (552 to 600 cells at radius 5), from seeds of their own: the layouts of the
+// demo tiles and of the large tile, filled to 250,000, 500,000, 750,000 and
+// 1,000,000 point records (10 million in all), so that a cell holds real work and
+// not only the making of its file.
 const std::vector<std::string>& folder_of_16() {
   static const std::vector<std::string> folder = [] {
     std::filesystem::create_directories("folder16");
-    const std::vector<DemoTileSpec> specs = demo_tile_specs();
+    std::vector<DemoTileSpec> specs = demo_tile_specs();
+    specs.push_back(large_tile_spec());
     for (int i = 0; i < 16; ++i) {
       DemoTileSpec spec = specs[static_cast<size_t>(i) % specs.size()];
       spec.seed += static_cast<uint64_t>(i) * 7919u;
+      spec.target_points = 250000 + (i * 7 % 4) * 250000;
       char name[16];
       std::snprintf(name, sizeof name, "TLB%05d.MAP", i);
       spec.file_name = name;
@@ -103,19 +113,71 @@ const std::vector<std::string>& folder_of_16() {
   return folder;
 }
 
+// A batch into an output folder that does not exist yet: the file system
+// writes a replaced file out to the disk when it is closed, which would time
+// the disk rather than the batch (and whichever run came second).
+double timed_fresh_batch(int jobs, const std::string& output) {
+  std::filesystem::remove_all(output);
+  return timed_batch(folder_of_16(), jobs, output);
+}
+
+// As many empty files as the batch wrote into output, created and closed one
+// after another in a folder of their own: the file system's part of the batch
+// that no number of jobs shortens, since it makes the files of one folder one
+// at a time (the folder's lock).
+double timed_file_creation(const std::string& output, const std::string& folder) {
+  const auto count = std::distance(std::filesystem::directory_iterator(output),
+                                   std::filesystem::directory_iterator());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const Clock::time_point start = Clock::now();
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    TextFile file = create_text_file(folder + "/" + std::to_string(i) + ".dmf");
+    close_text_file(file);
+  }
+  const double seconds = seconds_since(start);
+  std::filesystem::remove_all(folder);
+  return seconds;
+}
+
+// One job and N jobs in turn, several times, so that the machine's other load
+// falls on both alike; the speedup of the means and of the fastest runs, and
+// the most that the file system leaves: the fastest one-job run over N times
+// the creation of its files in one folder.
 void batch_folder(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
-  double one = 0, many = 0;
+  double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9;
   for (auto _ : state) {
-    one += timed_batch(folder_of_16(), 1, "batch_folder_j1");
-    many += timed_batch(folder_of_16(), jobs, "batch_folder_jn");
+    const double one_run = timed_fresh_batch(1, "batch_folder_j1");
+    const double many_run = timed_fresh_batch(jobs, "batch_folder_jn");
+    floor = std::min(floor, timed_file_creation("batch_folder_j1", "batch_folder_floor"));
+    one += one_run;
+    many += many_run;
+    best_one = std::min(best_one, one_run);
+    best_many = std::min(best_many, many_run);
   }
+  std::filesystem::remove_all("batch_folder_j1");
+  std::filesystem::remove_all("batch_folder_jn");
   const double iterations = static_cast<double>(state.iterations());
   state.counters["jobs"] = jobs;
   state.counters["j1_s"] = one / iterations;
   state.counters["jN_s"] = many / iterations;
   state.counters["speedup"] = one / many;
   state.counters["efficiency"] = one / many / jobs;
+  state.counters["best_j1_s"] = best_one;
+  state.counters["best_jN_s"] = best_many;
+  state.counters["best_efficiency"] = best_one / best_many / jobs;
+  state.counters["create_floor_s"] = floor;
+  state.counters["efficiency_bound"] = std::min(1.0, best_one / floor / jobs);
+}
+
+// The processors the benchmark may run on (those of its affinity mask, so that
+// a run under taskset measures up to the cores given to it).
+int usable_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace
@@ -125,9 +187,9 @@ void register_batch_benchmarks() {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(2)
       ->UseRealTime();
-  const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int processors = usable_processors();
   std::set<int> job_counts = {processors};
-  for (const int jobs : {2, 4, 8}) {
+  for (const int jobs : {2, 4, 8, 15}) {
     if (jobs < processors) job_counts.insert(jobs);
   }
   for (const int jobs : job_counts) {
@@ -135,7 +197,7 @@ void register_batch_benchmarks() {
         ->Arg(jobs)
         ->ArgName("jobs")
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(2)
+        ->Iterations(3)
         ->UseRealTime();
   }
 }

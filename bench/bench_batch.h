@@ -6,7 +6,13 @@
 //                               run of the whole tile; speedup = interactive / batch
 //                               (goal: 4 or more); the batch's private memory
 //                               growth per point record;
-//   batch_folder/jobs:N         a folder of 16 generated tiles with N jobs and with
-//                               one; speedup = one job / N jobs, efficiency =
-//                               speedup / N (goal: 0.7 or more).
+//   batch_folder/jobs:N         a folder of 16 generated real-like tiles (250,000
+//                               to 1,000,000 point records each) with N jobs and
+//                               with one, in turn, into folders made anew;
+//                               speedup = one job / N jobs, efficiency =
+//                               speedup / N (goal: 0.7 or more), best_* of the
+//                               fastest runs; create_floor_s = creating as many
+//                               empty files in one folder, one after another,
+//                               and efficiency_bound = the most the file system
+//                               leaves: best_j1_s / (N * create_floor_s).
 void register_batch_benchmarks();

@@ -198,19 +198,50 @@ CellOutcome convert_cell(BatchRun& run, const TileRun& tile, const CellJob& job,
   return {true, point_total_of(result.vectors), result.label_line_count};
 }
 
-// The log lines of the cells done in order so far; the tile finished after its last.
+// The log lines of the cells done in order from the first not logged, each
+// written at once; the lines logged so far counted even when a write fails.
+void log_ready_cells(TileRun& tile, std::unique_lock<std::mutex>& lock) {
+  while (tile.logged < tile.cell_count && tile.outcomes[tile.logged].done) {
+    std::size_t end = tile.logged;
+    while (end < tile.cell_count && tile.outcomes[end].done) ++end;
+    lock.unlock();  // the cells before end are done: no other job touches them
+    std::size_t at = tile.logged;
+    try {
+      for (; at < end; ++at) {
+        const GridCell& cell = tile.cells[at].cell;
+        const CellOutcome& done = tile.outcomes[at];
+        log_cell(tile.log, cell.target_file_name, done.point_total, done.label_lines,
+                 cell.top_latitude, cell.left_longitude);
+      }
+    } catch (...) {
+      lock.lock();
+      tile.logged = at;
+      throw;
+    }
+    lock.lock();
+    tile.logged = end;
+  }
+}
+
+// The cell's outcome kept, and the log lines of the cells done in order so far
+// written: by this job, or by the one writing them already (which takes this
+// line too before it lets go), so that no job waits while another writes the
+// log. The tile finished after its last line.
 void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, const CellOutcome& outcome) {
   run.tally.files_written += 1;
-  const std::lock_guard<std::mutex> lock(tile.mutex);
-  tile.outcomes[at] = outcome;
-  for (; tile.logged < tile.cell_count && tile.outcomes[tile.logged].done; ++tile.logged) {
-    const GridCell& cell = tile.cells[tile.logged].cell;
-    const CellOutcome& done = tile.outcomes[tile.logged];
-    log_cell(tile.log, cell.target_file_name, done.point_total, done.label_lines, cell.top_latitude,
-             cell.left_longitude);
-  }
   run.tally.cells_done += 1;
   run.tally.points += outcome.point_total;
+  std::unique_lock<std::mutex> lock(tile.mutex);
+  tile.outcomes[at] = outcome;
+  if (tile.logging) return;
+  tile.logging = true;
+  try {
+    log_ready_cells(tile, lock);
+  } catch (...) {
+    tile.logging = false;
+    throw;
+  }
+  tile.logging = false;
   if (tile.logged == tile.cell_count) finish_cells(run, tile);
 }
 

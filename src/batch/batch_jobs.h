@@ -5,7 +5,8 @@
 // others convert; then, in tile order, it starts: its log is opened (its date
 // and time taken then) and every cell's starting polyline state is found from
 // the state the tiles before it left, so that its cells can be converted at
-// once. The log gets each cell's line as soon as the cells before it are done.
+// once. The log gets each cell's line as soon as the cells before it are done,
+// written by one job at a time while the others go on converting.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -52,7 +53,8 @@ struct TileRun {
   std::mutex mutex;                   // guards what follows
   ProcessingLog log;
   std::vector<CellOutcome> outcomes;
-  std::size_t logged = 0;
+  std::size_t logged = 0;  // the cells whose lines are in the log
+  bool logging = false;    // a job is writing the log's lines (the mutex let go meanwhile)
 };
 
 struct BatchTally {
