@@ -49,9 +49,10 @@ double timed_interactive_tile(const std::string& file_name) {
   return seconds_since(start);
 }
 
-double timed_batch(const std::vector<std::string>& operands, int jobs, const std::string& output) {
+double timed_batch(const std::vector<std::string>& operands, int jobs, const std::string& output,
+                   float radius = kBenchRadius) {
   BatchOptions options;
-  options.radius = kBenchRadius;
+  options.radius = radius;
   options.colours = bench_colours();
   options.output_folder = output;
   options.jobs = jobs;
@@ -116,9 +117,9 @@ const std::vector<std::string>& folder_of_16() {
 // A batch into an output folder that does not exist yet: the file system
 // writes a replaced file out to the disk when it is closed, which would time
 // the disk rather than the batch (and whichever run came second).
-double timed_fresh_batch(int jobs, const std::string& output) {
+double timed_fresh_batch(int jobs, float radius, const std::string& output) {
   std::filesystem::remove_all(output);
-  return timed_batch(folder_of_16(), jobs, output);
+  return timed_batch(folder_of_16(), jobs, output, radius);
 }
 
 // As many empty files as the batch wrote into output, created and closed one
@@ -143,13 +144,16 @@ double timed_file_creation(const std::string& output, const std::string& folder)
 // One job and N jobs in turn, several times, so that the machine's other load
 // falls on both alike; the speedup of the means and of the fastest runs, and
 // the most that the file system leaves: the fastest one-job run over N times
-// the creation of its files in one folder.
+// the creation of its files in one folder. At the smallest radius (5) a cell
+// holds little work beside the making of its file; at the default radius (15)
+// as a user converts, a ninth as many files hold the same records.
 void batch_folder(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
+  const float radius = static_cast<float>(state.range(1));
   double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9;
   for (auto _ : state) {
-    const double one_run = timed_fresh_batch(1, "batch_folder_j1");
-    const double many_run = timed_fresh_batch(jobs, "batch_folder_jn");
+    const double one_run = timed_fresh_batch(1, radius, "batch_folder_j1");
+    const double many_run = timed_fresh_batch(jobs, radius, "batch_folder_jn");
     floor = std::min(floor, timed_file_creation("batch_folder_j1", "batch_folder_floor"));
     one += one_run;
     many += many_run;
@@ -192,12 +196,14 @@ void register_batch_benchmarks() {
   for (const int jobs : {2, 4, 8, 15}) {
     if (jobs < processors) job_counts.insert(jobs);
   }
-  for (const int jobs : job_counts) {
-    benchmark::RegisterBenchmark("batch_folder", batch_folder)
-        ->Arg(jobs)
-        ->ArgName("jobs")
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3)
-        ->UseRealTime();
+  for (const int radius : {5, 15}) {
+    for (const int jobs : job_counts) {
+      benchmark::RegisterBenchmark("batch_folder", batch_folder)
+          ->Args({jobs, radius})
+          ->ArgNames({"jobs", "radius"})
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(3)
+          ->UseRealTime();
+    }
   }
 }
