@@ -1,5 +1,7 @@
 // The SIGBUS handler of the mapped source map reads. All that it touches lives
-// in static storage: lock-free atomics, set before a mapping is read.
+// in static storage: lock-free atomics, set before a mapping is read. Readers of
+// several threads (the batch's jobs) take and give back their slots under one
+// lock, which the handler never takes.
 #include "platform/mapped_read_guard.h"
 
 #include <signal.h>
@@ -9,11 +11,14 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 namespace {
 
-// More than the readers open at one time: one in the program, a few in tests.
-constexpr int kSlots = 16;
+// More than the readers usually open at one time: one in the interactive program,
+// one a job in the batch. A reader that finds no free slot reads through its
+// buffer instead of the mapping.
+constexpr int kSlots = 64;
 // Faults in a row on a page that the file holds before it counts as failing.
 constexpr int kRetries = 4;
 
@@ -33,6 +38,7 @@ static_assert(std::atomic<int64_t>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 std::array<GuardedMapping, kSlots> g_mappings;
+std::mutex g_slots_lock;  // taking and giving back slots, installing the handler
 std::atomic<uintptr_t> g_page_size{0};
 struct sigaction g_previous {};
 
@@ -120,6 +126,7 @@ void install_handler() {
 }  // namespace
 
 bool guard_mapping(const void* start, int64_t length, int fd, int64_t file_offset) {
+  const std::lock_guard<std::mutex> lock(g_slots_lock);
   install_handler();
   GuardedMapping* const mapping = slot_of(0);
   if (mapping == nullptr) return false;
@@ -136,6 +143,7 @@ bool guard_mapping(const void* start, int64_t length, int fd, int64_t file_offse
 
 void unguard_mapping(const void* start) {
   if (start == nullptr) return;
+  const std::lock_guard<std::mutex> lock(g_slots_lock);
   GuardedMapping* const mapping = slot_of(reinterpret_cast<uintptr_t>(start));
   if (mapping != nullptr) mapping->start.store(0);
 }
