@@ -48,11 +48,15 @@ SignalData g_signals;
 
 alignas(16) char g_alternate_stack[65536];
 
+// Called from the handlers: leaves errno as the interrupted code had it (a full
+// pipe would leave EAGAIN there).
 void wake() {
   if (g_signals.pipe_write < 0) return;
+  const int saved_errno = errno;
   char byte = 1;
   ssize_t ignored = write(g_signals.pipe_write, &byte, 1);
   (void)ignored;
+  errno = saved_errno;
 }
 
 void on_terminating(int number) {
@@ -66,10 +70,8 @@ void on_resize(int) {
 }
 
 void on_continue(int) {
-  const int saved_errno = errno;
   g_signals.continued = 1;
   wake();
-  errno = saved_errno;
 }
 
 enum class Handler : uint8_t { terminating, crash, resize, stop, resume };
