@@ -67,7 +67,7 @@ void add_point_lines(CellWalk& walk, uint32_t count) {
 
 void write_point_line(CellWalk& walk, TargetPoint point) {
   const int16_t values[2] = {point.x, point.y};
-  append_int16_line(walk.text, walk.data.point_template, values);
+  append_int16_line(walk.text, *walk.data.point_template, values);
   end_text_line(walk);
 }
 

@@ -346,7 +346,8 @@ IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
 TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, float radius,
                      const ColourTable& colours) {
   auto data = std::make_shared<TileIndexData>();
-  data->point_template = int16_template(kPointTemplate);
+  static const Int16Template point_lines = int16_template(kPointTemplate);
+  data->point_template = &point_lines;
   data->header_plan = scan_template(kVectorHeaderTemplate);
   data->label_plan = scan_template(kLabelTemplate);
   data->trailing_plan = scan_template(kTrailingTemplate);
@@ -367,7 +368,7 @@ TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, flo
 
 size_t index_bytes(const TileIndexData& data) {
   size_t bytes = sizeof(TileIndexData) + data.records.capacity() * sizeof(IndexedRecord) +
-                 data.point_template.texts.size() * 65536 * (sizeof(uint64_t) + 1) +
+                 data.point_template->texts.size() * 65536 * (sizeof(uint64_t) + 1) +
                  data.polylines.capacity() * sizeof(IndexedPolyline) +
                  (data.labels.capacity() + data.trailing.capacity()) * sizeof(LabelRecord);
   for (const std::vector<IndexedCell>& row : data.rows) {

@@ -69,8 +69,9 @@ struct TileIndexData {
   std::vector<LabelRecord> labels;             // the label records the label pass reads
   std::vector<LabelRecord> trailing;           // the records the trailing pass reads
   std::vector<std::vector<IndexedCell>> rows;  // the grid as planned, row by row
-  // The templates, scanned once for every cell of every thread.
-  Int16Template point_template;
+  // The templates, scanned once for every cell of every thread; the point lines'
+  // texts are formatted once for the program and shared by every index.
+  const Int16Template* point_template = nullptr;
   TemplatePlan header_plan, label_plan, trailing_plan;
 };
 
