@@ -150,6 +150,7 @@ TerminalWait wait_terminal_input(int timeout_ms, bool with_signals) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   const HANDLE wake = with_signals ? console_wake_event() : nullptr;
   TerminalWait wait;
+  bool looked = false;  // the console asked at least once, even with no time to wait
   for (;;) {
     if (!g_pending.empty()) {
       wait.input = true;
@@ -164,9 +165,10 @@ TerminalWait wait_terminal_input(int timeout_ms, bool with_signals) {
     if (timeout_ms >= 0) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return wait;
-      slice = static_cast<int>(std::min<long long>(left, kSizeLookMs));
+      if (left <= 0 && looked) return wait;
+      slice = static_cast<int>(std::clamp<long long>(left, 0, kSizeLookMs));
     }
+    looked = true;
     const HANDLE handles[2] = {input_handle(), wake};
     const DWORD ready = ::WaitForMultipleObjects(wake != nullptr ? 2 : 1, handles, FALSE,
                                                  static_cast<DWORD>(slice));
