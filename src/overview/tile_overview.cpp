@@ -9,18 +9,15 @@
 #include "overview/picture_drawing.h"
 #include "overview/png_picture.h"
 #include "platform/fatal_error.h"
-#include "source_map/decode.h"
+#include "source_map/point_records.h"
 #include "source_map/source_map_header.h"
 #include "source_map/source_map_reader.h"
 
 namespace {
 
 constexpr int kPictureHeight = 2000;
-constexpr int64_t kTileSize = 180000;  // 5 degrees in raw units
-constexpr int64_t kFirstPointRecord = 256;
-constexpr int32_t kPointRecordSize = 10;
-constexpr int32_t kPlaceRecordSize = 44;
-constexpr uint8_t kStartFlag = 0xFF;
+constexpr int64_t kTileSize = 180000;     // 5 degrees in raw units
+constexpr int32_t kPlaceRecordSize = 44;  // a label or trailing record
 
 constexpr uint8_t kBorderColour = 8;    // dark grey
 constexpr uint8_t kNameColour = 15;     // white
@@ -149,15 +146,12 @@ int64_t records_held(const SourceMapReader& reader, int64_t start, int64_t claim
   return std::min(claimed, (bytes + (partial ? size - 1 : 0)) / size);
 }
 
-struct RawPlace {
-  uint8_t flag = 0;
-  int32_t x = 0, y = 0;
-};
-
-RawPlace read_place(SourceMapReader& reader, int64_t offset) {
-  std::array<uint8_t, kPointRecordSize> bytes{};
-  read_at(reader, offset, kPointRecordSize, bytes.data());
-  return {bytes[0], decode_be32(bytes.data() + 2), decode_be32(bytes.data() + 6)};
+// A label or trailing record begins, like a point record, with a flag byte and
+// its raw point.
+PointRecord read_place(SourceMapReader& reader, int64_t offset) {
+  PointRecord record;
+  read_point_record(reader, offset, record);
+  return record;
 }
 
 // The polylines of the converted features: a start record, then the feature
@@ -168,11 +162,11 @@ void draw_point_records(Picture& picture, const PictureFrame& frame, SourceMapRe
   int16_t colour = 0;
   PixelPoint pen;
   for (int64_t index = 0; index < count; ++index) {
-    const RawPlace record = read_place(reader, kFirstPointRecord + index * kPointRecordSize);
+    const PointRecord record = read_place(reader, kFirstPointRecord + index * kPointRecordSize);
     PixelPoint point = to_pixels(frame, record.x, record.y);
     if (record.flag == kStartFlag) {
       if (++index == count) return;
-      const RawPlace feature = read_place(reader, kFirstPointRecord + index * kPointRecordSize);
+      const PointRecord feature = read_place(reader, kFirstPointRecord + index * kPointRecordSize);
       colour = colours[feature.flag & 0x0F];
       pen = point;
       point = to_pixels(frame, feature.x, feature.y);
@@ -185,7 +179,7 @@ void draw_point_records(Picture& picture, const PictureFrame& frame, SourceMapRe
 void draw_place_dots(Picture& picture, const PictureFrame& frame, SourceMapReader& reader,
                      int64_t start, int64_t count, uint8_t colour) {
   for (int64_t index = 0; index < count; ++index) {
-    const RawPlace place = read_place(reader, start + index * kPlaceRecordSize);
+    const PointRecord place = read_place(reader, start + index * kPlaceRecordSize);
     const PixelPoint point = to_pixels(frame, place.x, place.y);
     if (!(std::fabs(point.x) < 1e9 && std::fabs(point.y) < 1e9)) continue;
     const auto x = static_cast<int>(std::lround(point.x));

@@ -8,7 +8,7 @@
 #include "grid/cell_transform.h"
 #include "platform/fatal_error.h"
 #include "source_map/decode.h"
-#include "target_map/point_records.h"
+#include "source_map/point_records.h"
 #include "target_map/tile_index_data.h"
 #include "target_map/vector_extraction.h"
 #include "target_map/vector_lines.h"

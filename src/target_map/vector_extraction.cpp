@@ -10,7 +10,7 @@
 #include "grid/cell_transform.h"
 #include "platform/signals.h"
 #include "source_map/decode.h"
-#include "target_map/point_records.h"
+#include "source_map/point_records.h"
 #include "target_map/quiet_records.h"
 #include "target_map/vector_lines.h"
 #include "ui/preview.h"
