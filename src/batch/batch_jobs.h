@@ -42,6 +42,7 @@ struct TileRun {
   const BatchTile* tile = nullptr;
   std::size_t number = 0;  // in the batch's order
   bool opened = false;     // the tile opened and its header read
+  bool read = false;       // read and planned, under the batch's mutex
   bool started = false;    // under the batch's mutex
   bool abandoned = false;  // not started: a tile before it ended the batch
   TileIndex index;
@@ -75,6 +76,7 @@ struct BatchRun {
   std::size_t next_tile = 0;                     // the next tile to read
   std::size_t first_open = 0;     // runs before it have handed out all of their cells
   std::size_t tiles_started = 0;  // the tiles before it have started
+  bool starting = false;          // a job is starting the tiles whose turn has come
   bool ended = false;             // a tile started that ends the batch with its error
   std::condition_variable tile_started{};
   std::atomic<bool> failed{false};
