@@ -5,7 +5,8 @@
 // others convert; then, in tile order, it starts: its log is opened (its date
 // and time taken then) and every cell's starting polyline state is found from
 // the state the tiles before it left, so that its cells can be converted at
-// once. The log gets each cell's line as soon as the cells before it are done,
+// once. A tile read before its turn is started by the job that starts the one
+// before it; the job that read it goes on converting meanwhile. The log gets each cell's line as soon as the cells before it are done,
 // written by one job at a time while the others go on converting.
 #include <atomic>
 #include <condition_variable>
