@@ -118,17 +118,9 @@ void finish_cells(BatchRun& run, TileRun& tile) {
   }
 }
 
-// Reads the next tile and starts it in its turn, with the batch's mutex let go
-// meanwhile. A tile after one that ends the batch, or after a stop, does not start.
-void add_tile(BatchRun& run, std::unique_lock<std::mutex>& lock) {
-  run.runs.push_back(std::make_unique<TileRun>());
-  TileRun& tile = *run.runs.back();
-  tile.tile = &run.tiles[run.next_tile];
-  tile.number = run.next_tile++;
-  lock.unlock();
-  read_tile(run, tile);
-  lock.lock();
-  while (run.tiles_started < tile.number) run.tile_started.wait(lock);
+// The tile started in its turn, with the batch's mutex let go meanwhile. A tile
+// after one that ends the batch, or after a stop, does not start.
+void start_in_turn(BatchRun& run, TileRun& tile, std::unique_lock<std::mutex>& lock) {
   tile.abandoned = run.ended || batch_stopping(run);
   if (tile.abandoned) {
     tile.cells.clear();
@@ -140,6 +132,33 @@ void add_tile(BatchRun& run, std::unique_lock<std::mutex>& lock) {
   }
   mark_started(run, tile);
   if (tile.cell_count == 0 && !tile.abandoned) finish_cells(run, tile);
+}
+
+// The tiles read whose turn has come, started one after another by one job at a
+// time: a job that has read a tile before the ones before it have started
+// leaves its start to the job that starts the one before it, and goes on
+// converting cells instead of waiting for its turn.
+void start_ready_tiles(BatchRun& run, std::unique_lock<std::mutex>& lock) {
+  if (run.starting) return;
+  run.starting = true;
+  while (run.tiles_started < run.runs.size() && run.runs[run.tiles_started]->read) {
+    start_in_turn(run, *run.runs[run.tiles_started], lock);
+  }
+  run.starting = false;
+}
+
+// Reads the next tile, with the batch's mutex let go meanwhile, and starts the
+// tiles whose turn has come.
+void add_tile(BatchRun& run, std::unique_lock<std::mutex>& lock) {
+  run.runs.push_back(std::make_unique<TileRun>());
+  TileRun& tile = *run.runs.back();
+  tile.tile = &run.tiles[run.next_tile];
+  tile.number = run.next_tile++;
+  lock.unlock();
+  read_tile(run, tile);
+  lock.lock();
+  tile.read = true;
+  start_ready_tiles(run, lock);
 }
 
 // The next cell in conversion order, of the first tile that has cells left;

@@ -5,7 +5,8 @@
 // others convert; then, in tile order, it starts: its log is opened (its date
 // and time taken then) and every cell's starting polyline state is found from
 // the state the tiles before it left, so that its cells can be converted at
-// once. The log gets each cell's line as soon as the cells before it are done,
+// once. A tile read before its turn is started by the job that starts the one
+// before it; the job that read it goes on converting meanwhile. The log gets each cell's line as soon as the cells before it are done,
 // written by one job at a time while the others go on converting.
 #include <atomic>
 #include <condition_variable>
@@ -42,6 +43,7 @@ struct TileRun {
   const BatchTile* tile = nullptr;
   std::size_t number = 0;  // in the batch's order
   bool opened = false;     // the tile opened and its header read
+  bool read = false;       // read and planned, under the batch's mutex
   bool started = false;    // under the batch's mutex
   bool abandoned = false;  // not started: a tile before it ended the batch
   TileIndex index;
@@ -75,6 +77,7 @@ struct BatchRun {
   std::size_t next_tile = 0;                     // the next tile to read
   std::size_t first_open = 0;     // runs before it have handed out all of their cells
   std::size_t tiles_started = 0;  // the tiles before it have started
+  bool starting = false;          // a job is starting the tiles whose turn has come
   bool ended = false;             // a tile started that ends the batch with its error
   std::condition_variable tile_started{};
   std::atomic<bool> failed{false};
