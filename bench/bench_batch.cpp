@@ -98,16 +98,16 @@ void batch_vs_interactive(benchmark::State& state) {
 const std::vector<std::string>& folder_of_16() {
   static const std::vector<std::string> folder = [] {
     std::filesystem::create_directories("folder16");
-    std::vector<DemoTileSpec> specs = demo_tile_specs();
-    specs.push_back(large_tile_spec());
+    std::vector<DemoTileSpec> layouts = demo_tile_specs();
+    layouts.push_back(large_tile_spec());
     for (int i = 0; i < 16; ++i) {
-      DemoTileSpec spec = specs[static_cast<size_t>(i) % specs.size()];
-      spec.seed += static_cast<uint64_t>(i) * 7919u;
-      spec.target_points = 250000 + (i * 7 % 4) * 250000;
+      DemoTileSpec layout = layouts[static_cast<size_t>(i) % layouts.size()];
+      layout.seed += static_cast<uint64_t>(i) * 7919u;
+      layout.target_points = 250000 + (i * 7 % 4) * 250000;
       char name[16];
       std::snprintf(name, sizeof name, "TLB%05d.MAP", i);
-      spec.file_name = name;
-      write_demo_tile(spec, "folder16/" + spec.file_name);
+      layout.file_name = name;
+      write_demo_tile(layout, "folder16/" + layout.file_name);
     }
     return std::vector<std::string>{"folder16"};
   }();

@@ -32,8 +32,8 @@ using Files = std::map<std::string, std::string>;
 // The three demo tiles, made into the folder.
 inline void write_demo_tiles(const fs::path& folder) {
   fs::create_directories(folder);
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
-    write_demo_tile(spec, (folder / spec.file_name).string());
+  for (const DemoTileSpec& layout : demo_tile_specs()) {
+    write_demo_tile(layout, (folder / layout.file_name).string());
   }
 }
 

@@ -275,16 +275,16 @@ TEST(IndexedExtraction, AgreesWithThePassesInEveryCellOfOddTiles) {
 TEST(IndexedExtraction, WritesTheDemoTilesCellForCell) {
   ColourTable every_feature{};
   for (int code = 0; code < 16; ++code) every_feature[code] = static_cast<int16_t>(1 + code % 15);
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
+  for (const DemoTileSpec& layout : demo_tile_specs()) {
     for (const ColourTable& colours : {default_colour_table(), every_feature}) {
       for (const float radius : {5.0f, 30.0f}) {
-        SCOPED_TRACE(spec.file_name + ", radius " + std::to_string(radius));
+        SCOPED_TRACE(layout.file_name + ", radius " + std::to_string(radius));
         pass_run::PassRun run;
-        write_demo_tile(spec, spec.file_name);
+        write_demo_tile(layout, layout.file_name);
         run.colours = colours;
-        run.reader = open_source_map(spec.file_name);
+        run.reader = open_source_map(layout.file_name);
         run.header = read_header(run.reader);
-        SourceMapReader reader = open_source_map(spec.file_name);
+        SourceMapReader reader = open_source_map(layout.file_name);
         const TileIndex index = index_tile(reader, read_header(reader), radius, colours);
         PolylineState interactive_state, indexed_state;
         for (int16_t row_number = 1; row_number <= row_count(radius); ++row_number) {

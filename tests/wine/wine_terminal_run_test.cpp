@@ -81,10 +81,10 @@ int cell_count(const fs::path& tile) {
 std::vector<std::string> demo_run_keys(const fs::path& folder) {
   std::vector<std::string> keys = {"Enter", "Space", "Enter", "30", "Enter"};
   std::map<std::string, fs::path> tiles;  // the picker lists them by name
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
-    const fs::path path = folder / spec.file_name;
-    write_demo_tile(spec, path.string());
-    tiles[spec.file_name] = path;
+  for (const DemoTileSpec& layout : demo_tile_specs()) {
+    const fs::path path = folder / layout.file_name;
+    write_demo_tile(layout, path.string());
+    tiles[layout.file_name] = path;
   }
   for (const auto& [name, path] : tiles) {
     keys.push_back("Enter");
@@ -231,9 +231,9 @@ struct BatchRun {
 };
 
 BatchRun batch_run(const fs::path& folder, const std::string& command) {
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
+  for (const DemoTileSpec& layout : demo_tile_specs()) {
     fs::create_directories(folder / "demo");
-    write_demo_tile(spec, (folder / "demo" / spec.file_name).string());
+    write_demo_tile(layout, (folder / "demo" / layout.file_name).string());
   }
   const std::string line = "cd " + shell_quoted(folder.string()) + " && " + command +
                            " convert -q -r 30 -o out demo < /dev/null > out.txt 2> err.txt";
@@ -274,9 +274,9 @@ TEST(WineBatchRun, TheProgressLineIsDrawnInTheConsoleAndClearedAtTheEnd) {
   if (!wine.missing.empty()) GTEST_SKIP() << wine.missing;
   DriveCFolder folder;
   ASSERT_FALSE(folder.path.empty()) << "no folder on Wine's drive C in " << wine_prefix();
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
+  for (const DemoTileSpec& layout : demo_tile_specs()) {
     fs::create_directories(folder.path / "demo");
-    write_demo_tile(spec, (folder.path / "demo" / spec.file_name).string());
+    write_demo_tile(layout, (folder.path / "demo" / layout.file_name).string());
   }
   TmuxPane pane(folder.path, "while [ ! -f go ]; do sleep 0.05; done; " +
                                  pane_command(wine.command + " convert -r 30 -o out demo"));
