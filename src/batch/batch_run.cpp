@@ -26,10 +26,16 @@ bool make_output_folder(const std::string& folder, std::string& message) {
   return false;
 }
 
+int64_t total_cells(const std::vector<BatchTile>& tiles) {
+  int64_t cells = 0;
+  for (const BatchTile& tile : tiles) cells += tile.cell_count;
+  return cells;
+}
+
 BatchCounts counts_of(const BatchRun& run) {
   BatchCounts counts;
   counts.tiles = static_cast<int64_t>(run.tiles.size());
-  for (const BatchTile& tile : run.tiles) counts.cells += tile.cell_count;
+  counts.cells = total_cells(run.tiles);
   counts.tiles_done = run.tally.tiles_done;
   counts.cells_done = run.tally.cells_done;
   counts.files_written = run.tally.files_written;
@@ -70,12 +76,6 @@ void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
   }
   for (std::thread& thread : threads) thread.join();
   if (run.context.progress) write_messages(run, progress_clear());
-}
-
-int64_t total_cells(const std::vector<BatchTile>& tiles) {
-  int64_t cells = 0;
-  for (const BatchTile& tile : tiles) cells += tile.cell_count;
-  return cells;
 }
 
 }  // namespace
