@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/file_mapping.h"
 #include "platform/file_open.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool is_folder(const std::string& path) {
 }
 
 int reading_error(const std::string& name) {
-  const int fd = open_retrying(name, O_RDONLY | O_NONBLOCK);
+  const int fd = open_file_without_waiting(name);
   if (fd < 0) return errno;
   struct stat status {};
   const int error = ::fstat(fd, &status) != 0 ? errno
