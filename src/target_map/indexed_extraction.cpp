@@ -231,3 +231,12 @@ void advance_state_over_cell(const TileIndex& index, const GridCell& cell, int16
   }
   leave_state(data, cell, index_one_cell(data, cell).summary, state);
 }
+
+bool cell_leaves_own_state(const TileIndex& index, const GridCell& cell, int16_t row_number,
+                           int16_t column) {
+  const TileIndexData& data = *index.data;
+  if (data.last_polyline == 0) return false;
+  const IndexedCell* indexed = planned_cell(data, cell, row_number, column);
+  if (indexed != nullptr) return indexed->summary.has_block;
+  return index_one_cell(data, cell).summary.has_block;
+}

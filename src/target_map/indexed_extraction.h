@@ -25,3 +25,9 @@ IndexedCellResult extract_cell_indexed(const TileIndex& index, const GridCell& c
 // converting them in parallel.
 void advance_state_over_cell(const TileIndex& index, const GridCell& cell, int16_t row_number,
                              int16_t column, PolylineState& state);
+// Whether the state this cell leaves comes from the tile's own records alone (the
+// cell begins a block, and the tile has start records): every later cell of the
+// tile then starts from a state that the tile's records set, and writes the same
+// bytes whatever state the tile started from.
+bool cell_leaves_own_state(const TileIndex& index, const GridCell& cell, int16_t row_number,
+                           int16_t column);

@@ -2,8 +2,9 @@
 // extract_labels and extract_trailing through the reader), over random tiles,
 // odd ones among them, and every cell of the grid at several radii: the bytes,
 // the results, the error and the state left, for the state carried from cell to
-// cell and for random incoming states; and advance_state_over_cell against the
-// state the passes leave.
+// cell and for random incoming states; advance_state_over_cell against the
+// state the passes leave; and cell_leaves_own_state against the passes run from
+// other states the tile starts from.
 #include "target_map/indexed_extraction.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "target_map/random_polylines.h"
 #include "target_map/source_map_bytes.h"
 #include "target_map/target_header.h"
+#include "target_map/tile_index_data.h"
 #include "ui/feature_screen.h"
 
 namespace {
@@ -314,6 +316,107 @@ TEST(IndexedExtraction, WritesTheDemoTilesCellForCell) {
       }
     }
   }
+}
+
+struct GridPlace {
+  GridCell cell;
+  int16_t row = 0, column = 0;
+};
+
+// The first cells of a tile's grid in conversion order, up to a cell that cannot
+// be planned.
+std::vector<GridPlace> grid_of(const SourceMapHeader& header, float radius, size_t most) {
+  std::vector<GridPlace> places;
+  try {
+    for (int16_t row_number = 1; row_number <= row_count(radius); ++row_number) {
+      const GridRow row = plan_row(header.north_edge, radius, row_number);
+      for (int16_t column = 1; column <= row.column_count && places.size() < most; ++column)
+        places.push_back({plan_cell(row, header.west_edge, radius, "test", column), row_number,
+                          column});
+    }
+  } catch (const FatalError&) {
+  }
+  return places;
+}
+
+// The cells of the grid from the state the tile starts from, each from the state
+// the one before it left.
+std::vector<Outcome> tile_from(const TileIndex& index, const std::vector<GridPlace>& grid,
+                               PolylineState state) {
+  std::vector<Outcome> cells;
+  for (const GridPlace& place : grid) {
+    cells.push_back(indexed_cell(index, place.cell, place.row, place.column, state));
+    state = cells.back().state;
+  }
+  return cells;
+}
+
+// The cell after the first one that cell_leaves_own_state names, or the cell count.
+size_t first_cell_of_own_state(const TileIndex& index, const std::vector<GridPlace>& grid) {
+  for (size_t i = 0; i < grid.size(); ++i) {
+    if (cell_leaves_own_state(index, grid[i].cell, grid[i].row, grid[i].column)) return i + 1;
+  }
+  return grid.size();
+}
+
+// States the tile may start from that its first cells answer to: now and then
+// a colour of nothing and a clear flag, and as comparison point the first
+// continuation record's point in one of those cells, which that cell then
+// leaves out when no block begun before it has moved the comparison point.
+std::vector<PolylineState> telling_states(const TileIndex& index,
+                                          const std::vector<GridPlace>& grid) {
+  std::vector<PolylineState> states = {PolylineState{7, true, 0, 0}};
+  const TileIndexData& data = *index.data;
+  for (size_t i = 0; i < grid.size() && states.size() < 8; ++i) {
+    const GridPlace& place = grid[i];
+    if (static_cast<size_t>(place.row) > data.rows.size()) continue;
+    const IndexedCell& cell = data.rows[static_cast<size_t>(place.row - 1)]
+                                       [static_cast<size_t>(place.column - 1)];
+    if (cell.records.empty() || is_start(data.records[cell.records[0]])) continue;
+    const IndexedRecord& record = data.records[cell.records[0]];
+    states.push_back(
+        PolylineState{static_cast<int16_t>(i % 2 == 0 ? 7 : 0), i % 3 == 0, record.x, record.y});
+  }
+  return states;
+}
+
+// From the cell after the first one whose state comes from the tile's own records,
+// every cell writes the same bytes and leaves the same state whatever state the
+// tile starts from, up to a cell that ends the conversion with an error; the
+// cells before it are the ones that may answer to that state.
+TEST(IndexedExtraction, CellsAfterOneThatLeavesItsOwnStateNeedNothingOfTheTilesStart) {
+  int tiles_with_own_states = 0, tiles_whose_first_cells_answer = 0;
+  for (const OddTile& tile : odd_tiles()) {
+    for (const float radius : {5.0f, 30.0f}) {
+      SCOPED_TRACE(std::string(tile.name) + ", radius " + std::to_string(radius));
+      pass_run::PassRun run;
+      run.colours[5] = 2;
+      run.open_map(tile.bytes);
+      SourceMapReader reader = open_source_map("source.map");
+      const TileIndex index = index_tile(reader, read_header(reader), radius, run.colours);
+      const std::vector<GridPlace> grid = grid_of(index.header, radius, 100);
+      const size_t own_from = first_cell_of_own_state(index, grid);
+      if (own_from < grid.size()) ++tiles_with_own_states;
+      const std::vector<Outcome> plain = tile_from(index, grid, PolylineState{});
+      bool answered = false;
+      for (const PolylineState& start : telling_states(index, grid)) {
+        const std::vector<Outcome> other = tile_from(index, grid, start);
+        for (size_t i = 0; i < grid.size(); ++i) {
+          if (!plain[i].error.empty() || !other[i].error.empty()) break;
+          const bool same =
+              plain[i].text == other[i].text && same_state(plain[i].state, other[i].state);
+          if (i >= own_from) {
+            ASSERT_TRUE(same) << "cell " << i << " of " << grid.size();
+          } else if (!same) {
+            answered = true;
+          }
+        }
+      }
+      if (answered) ++tiles_whose_first_cells_answer;
+    }
+  }
+  EXPECT_GE(tiles_with_own_states, 10);
+  EXPECT_GE(tiles_whose_first_cells_answer, 5);
 }
 
 }  // namespace
