@@ -7,6 +7,7 @@
 
 #include "grid/cell_transform.h"
 #include "platform/fatal_error.h"
+#include "platform/large_pages.h"
 #include "source_map/decode.h"
 #include "source_map/point_records.h"
 #include "target_map/tile_index_data.h"
@@ -272,6 +273,7 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
   const int64_t end_offset = point_area_end(point_count);
   data.polylines.push_back(IndexedPolyline{});
   data.records.reserve(held_point_records(reader, end_offset));
+  prefer_large_pages(data.records.data(), data.records.capacity() * sizeof(IndexedRecord));
   uint32_t polyline = 0;
   int16_t colour = 0;  // the current polyline's; every record before the first start is kept
   int64_t offset = kFirstPointRecord;
