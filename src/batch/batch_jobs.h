@@ -1,13 +1,16 @@
 #pragma once
 // The jobs of a batch: each takes the next cell in conversion order (tile by
 // tile, row by row, column by column) and converts it into its target map file.
-// A tile is read, indexed and its grid planned by a job of its own, while the
-// others convert; then, in tile order, it starts: its log is opened (its date
-// and time taken then) and every cell's starting polyline state is found from
-// the state the tiles before it left, so that its cells can be converted at
-// once. A tile read before its turn is started by the job that starts the one
-// before it; the job that read it goes on converting meanwhile. The log gets each cell's line as soon as the cells before it are done,
-// written by one job at a time while the others go on converting.
+// A tile is opened and its grid planned, then read and indexed, by a job of its
+// own while the others convert, ahead of the cells (batch_tile_turns.h). Once it
+// is read, its own cells (those after its first cell that begins a block, whose
+// states need nothing of the tiles before it) may go at once; in tile order it
+// then starts, its first cells' states found from the state the tiles before it
+// left. The job that takes a tile's first cell opens its log first (its date
+// and time taken then); the log gets each cell's line as soon as the cells
+// before it are done, written by one job at a time while the others go on
+// converting. A run-time error or a signal stops the batch once the cells before
+// it are done (batch_stop.h).
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -43,21 +46,40 @@ struct TileRun {
   const BatchTile* tile = nullptr;
   std::size_t number = 0;  // in the batch's order
   bool opened = false;     // the tile opened and its header read
-  bool read = false;       // read and planned, under the batch's mutex
+  bool planned = false;    // its grid planned, under the batch's mutex
+  bool read = false;       // indexed and its own cells' states found, under the batch's mutex
+  bool released = false;   // its own cells may go, under the batch's mutex
   bool started = false;    // under the batch's mutex
-  bool abandoned = false;  // not started: a tile before it ended the batch
+  bool abandoned = false;  // not started: the batch stopped before it
   TileIndex index;
   std::vector<CellJob> cells;
-  std::size_t cell_count = 0;         // cells.size(), fixed once started
+  std::size_t own_from = 0;           // the cells from here start from states its own records set
+  std::size_t cell_count = 0;         // cells.size(), fixed once released
   std::optional<FatalError> pending;  // raised once the cells planned before it are done
-  std::string pending_file;           // the file it names, or empty
-  std::size_t handed_out = 0;         // cells handed out, under the batch's mutex
-  std::mutex mutex;                   // guards what follows
+  // The cells handed out so far and up to where they may be, under the batch's
+  // mutex: the first ones (before own_from) once the tile has started, its own
+  // ones once it is released; fewer when the batch stops. A tile without cells
+  // hands out one job, for its log.
+  std::size_t handed_first = 0, first_end = 0;
+  std::size_t handed_own = 0, own_end = 0;
+  std::mutex mutex;  // guards what follows
   ProcessingLog log;
   std::vector<CellOutcome> outcomes;
-  std::size_t logged = 0;  // the cells whose lines are in the log
-  bool logging = false;    // a job is writing the log's lines (the mutex let go meanwhile)
+  std::size_t logged = 0;   // the cells whose lines are in the log
+  bool logging = false;     // a job is writing the log's lines (the mutex let go meanwhile)
+  bool log_failed = false;  // a line could not be written: none is written after it
 };
+
+// A place in conversion order: the cells before it are those of the tiles
+// before its tile, and the cells of its tile before its cell.
+struct CellPlace {
+  std::size_t tile = 0;  // the tile's number
+  std::size_t cell = 0;  // the cell's, or the tile's cell count for what comes after its cells
+};
+
+inline bool comes_before(const CellPlace& a, const CellPlace& b) {
+  return a.tile < b.tile || (a.tile == b.tile && a.cell < b.cell);
+}
 
 struct BatchTally {
   std::atomic<int64_t> tiles_done{0}, cells_done{0}, files_written{0}, points{0};
@@ -70,18 +92,22 @@ struct BatchRun {
   // With one job every cell starts from the state the one before it left, as in
   // the interactive run; with more, from the state found when its tile was prepared.
   bool carry_state = false;
-  PolylineState state{};  // the running state, or the state after the tiles prepared
-  std::mutex mutex{};     // guards what follows, up to failed, and the tiles' started,
-                          // cell_count and handed_out
+  PolylineState state{};  // the running state, or the state after the tiles started
+  std::mutex mutex{};     // guards what follows, up to failed, and what the tiles
+                          // say is under the batch's mutex
   std::vector<std::unique_ptr<TileRun>> runs{};  // the tiles read so far, in order
   std::size_t next_tile = 0;                     // the next tile to read
   std::size_t first_open = 0;     // runs before it have handed out all of their cells
   std::size_t tiles_started = 0;  // the tiles before it have started
-  bool starting = false;          // a job is starting the tiles whose turn has come
   bool ended = false;             // a tile started that ends the batch with its error
-  std::condition_variable tile_started{};
-  std::atomic<bool> failed{false};
-  std::mutex messages_mutex{};  // one line at a time on the messages stream
+  std::optional<CellPlace> signal_stop{};  // where a stop signal ends the batch
+  std::condition_variable tile_started{};  // a tile released or started
+  std::atomic<bool> failed{false};         // a run-time error: failure holds it
+  std::mutex messages_mutex{};  // one line at a time on the messages stream; guards what follows
+  // The run-time error that ends the batch: the first in conversion order found
+  // so far, and its line, shown once the jobs are done.
+  CellPlace failure{};
+  std::string failure_line{};
   BatchTally tally{};
   std::mutex done_mutex{};
   std::condition_variable done{};
@@ -91,5 +117,5 @@ struct BatchRun {
 // A file of the output folder.
 std::string output_path(const BatchOptions& options, const std::string& name);
 // One job's thread: converts cells until none is left or the batch stops (a
-// run-time error in any job, or a signal).
+// run-time error or a signal, once the cells before it are done).
 void run_batch_job(BatchRun& run);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "batch/batch_jobs.h"
+#include "platform/memory_for_jobs.h"
 #include "platform/signals.h"
 
 namespace {
@@ -76,6 +77,7 @@ void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
   }
   for (std::thread& thread : threads) thread.join();
   if (run.context.progress) write_messages(run, progress_clear());
+  if (run.failed) write_messages(run, run.failure_line + "\n");
 }
 
 }  // namespace
@@ -90,6 +92,7 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
   }
   const Clock::time_point start = Clock::now();
   install_stop_signals();
+  prepare_memory_for_jobs();
   BatchRun run{.options = options, .context = context, .tiles = tiles};
   run.carry_state = options.jobs == 1;
   const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));

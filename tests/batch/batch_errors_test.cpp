@@ -211,4 +211,66 @@ TEST(BatchRunTimeErrors, AFileThatCannotBeCreatedStopsEveryJobAfterItsCell) {
   }
 }
 
+// Files that cannot be created in two tiles of four: the batch ends with the
+// error that comes first in conversion order, as the interactive run does,
+// whichever job meets which error first. With one job the files are the
+// interactive run's; with many they are too, and every other file written is
+// complete (a tile's own cells may be converted ahead of the cells before them).
+TEST(BatchRunTimeErrors, TheFirstErrorInConversionOrderEndsTheBatch) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> blocked;  // folders where these files would go
+    std::string failing;               // the file the message names
+  };
+  const Case cases[] = {
+      {"a later tile's cell blocked too", {"00004ab.dmf", "00002cb.dmf"}, "00002cb.dmf"},
+      {"a later tile's first cell blocked too", {"00003aa.dmf", "00002db.dmf"}, "00002db.dmf"},
+      {"a log that cannot be opened", {"00003.log", "00004bc.dmf"}, "00003.log"},
+  };
+  for (const Case& example : cases) {
+    SCOPED_TRACE(example.why);
+    ScratchFolder scratch;
+    const fs::path tiles = scratch.path / "tiles";
+    fs::create_directories(tiles);
+    for (int i = 1; i <= 4; ++i) {  // the first two large: the others are read first
+      program_fixture::write_file(
+          tiles / ("TLA0000" + std::to_string(i) + ".MAP"),
+          random_tiles::random_tile(40u + static_cast<uint32_t>(i), {}, i <= 2 ? 300000 : 1500));
+    }
+    const Files whole =
+        batch_fixture::batch_run(batch_fixture::options_for({tiles.string()}, 15.0f, 1),
+                                 scratch.path / "whole")
+            .files;
+    for (const std::string& name : example.blocked) fs::create_directories(tiles / name);
+    const Files interactive = batch_fixture::interactive_run(tiles, "15", {}, 1);
+    for (const int jobs : {1, 8}) {
+      SCOPED_TRACE("jobs " + std::to_string(jobs));
+      const fs::path out = scratch.path / ("out" + std::to_string(jobs));
+      for (const std::string& name : example.blocked) fs::create_directories(out / name);
+      const batch_fixture::BatchResult batch = batch_fixture::batch_run(
+          batch_fixture::options_for({tiles.string()}, 15.0f, jobs), out);
+      EXPECT_EQ(batch.status, 1);
+      const std::string tile = "TLA0000" + example.failing.substr(4, 1) + ".MAP";
+      EXPECT_EQ(batch.messages, "dcw2dmf: " + (tiles / tile).string() + ": " +
+                                    (out / example.failing).string() +
+                                    ": Path/File access error\n");
+      if (jobs == 1) {
+        batch_fixture::expect_same_files(interactive, batch.files);
+        continue;
+      }
+      for (const auto& [name, bytes] : interactive) {
+        ASSERT_TRUE(batch.files.count(name)) << name;
+        EXPECT_TRUE(batch.files.at(name) == bytes) << name;
+      }
+      for (const auto& [name, bytes] : batch.files) {
+        if (interactive.count(name)) continue;
+        ASSERT_TRUE(whole.count(name)) << name;
+        const std::string& complete = whole.at(name);
+        EXPECT_TRUE(name.ends_with(".log") ? complete.starts_with(bytes) : bytes == complete)
+            << name;
+      }
+    }
+  }
+}
+
 }  // namespace

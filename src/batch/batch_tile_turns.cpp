@@ -1,0 +1,171 @@
+#include "batch/batch_tile_turns.h"
+
+#include <optional>
+
+#include "batch/batch_stop.h"
+#include "platform/signals.h"
+#include "source_map/source_map_header.h"
+#include "source_map/source_map_reader.h"
+#include "target_map/indexed_extraction.h"
+
+namespace {
+
+// The cells in the per-file run's order; a row or cell that cannot be planned
+// raises, and the cells before it stay.
+void plan_cells(const BatchRun& run, TileRun& tile, const SourceMapHeader& header) {
+  const float radius = run.options.radius;
+  const int16_t rows = row_count(radius);
+  for (int16_t row_number = 1; row_number <= rows; ++row_number) {
+    const GridRow row = plan_row(header.north_edge, radius, row_number);
+    for (int16_t column = 1; column <= row.column_count; ++column) {
+      tile.cells.push_back(
+          CellJob{plan_cell(row, header.west_edge, radius, tile.tile->base_name, column),
+                  row_number, column});
+    }
+  }
+}
+
+// The tile opened, its header read and its grid planned: quick, and all that the
+// tiles after it wait for before their own cells may go.
+std::optional<FatalError> plan_tile(const BatchRun& run, TileRun& tile, SourceMapReader& reader,
+                                    SourceMapHeader& header) {
+  try {
+    reader = open_source_map(tile.tile->path);
+    header = read_header(reader);
+    tile.opened = true;
+    plan_cells(run, tile, header);
+  } catch (const FatalError& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+// The starting states of the cells after the tile's first cell whose state comes
+// from its own records, found from any state: they are those of the per-file
+// run. With one job every cell starts from the state carried, so none is.
+void find_own_states(const BatchRun& run, TileRun& tile) {
+  tile.own_from = tile.cells.size();
+  if (run.carry_state) return;
+  PolylineState state{};
+  for (std::size_t i = 0; i < tile.cells.size(); ++i) {
+    CellJob& job = tile.cells[i];
+    if (i >= tile.own_from) job.start = state;
+    advance_state_over_cell(tile.index, job.cell, job.row_number, job.column, state);
+    if (i < tile.own_from &&
+        cell_leaves_own_state(tile.index, job.cell, job.row_number, job.column))
+      tile.own_from = i + 1;
+  }
+}
+
+// The tile read and indexed: what needs nothing of the tiles before it, done by
+// any job while others convert. A run-time error stays pending after the cells
+// planned before it; without the index, no cell is.
+std::optional<FatalError> index_planned_tile(const BatchRun& run, TileRun& tile,
+                                             SourceMapReader& reader,
+                                             const SourceMapHeader& header) {
+  try {
+    tile.index = index_tile(reader, header, run.options.radius, run.options.colours);
+    close_source_map(reader);
+  } catch (const FatalError& error) {
+    tile.cells.clear();
+    return error;
+  }
+  find_own_states(run, tile);
+  return std::nullopt;
+}
+
+// The cells from own_from handed out from now on; the count of the tile's
+// cells is then fixed.
+void release_tile(BatchRun& run, TileRun& tile) {
+  tile.released = true;
+  tile.cell_count = tile.cells.size();
+  tile.outcomes.resize(tile.cell_count);
+  tile.handed_own = tile.own_from;
+  tile.own_end = tile.cell_count;
+  run.tile_started.notify_all();
+}
+
+// The tiles read whose own cells may go before their turn: those after tiles
+// that have all planned their grids without an error, while the batch goes on.
+// A later error in a tile before them (reading its records, opening its log)
+// may then find some of their files written already, each complete.
+void release_ready_tiles(BatchRun& run) {
+  if (run.carry_state || run.ended || run.failed || stop_signal_caught() != 0) return;
+  for (std::size_t i = run.first_open; i < run.runs.size(); ++i) {
+    TileRun& tile = *run.runs[i];
+    if (tile.read && !tile.released) release_tile(run, tile);
+    if (!tile.planned || tile.pending) return;
+  }
+}
+
+// The starting states of the tile's first cells, from the state the tiles
+// before it left, and the state it leaves: a few comparisons a cell.
+void find_first_states(BatchRun& run, TileRun& tile) {
+  for (std::size_t i = 0; i < tile.cells.size(); ++i) {
+    CellJob& job = tile.cells[i];
+    if (i < tile.own_from) job.start = run.state;
+    advance_state_over_cell(tile.index, job.cell, job.row_number, job.column, run.state);
+  }
+}
+
+// The tile started in its turn (the tiles before it have started, so that no
+// other job touches the batch's polyline state): its first cells, or the one
+// job of a tile without cells, handed out from now on. A tile after one that
+// ends the batch, or after where it stops, does not start.
+void start_in_turn(BatchRun& run, TileRun& tile) {
+  if (!tile.released) release_tile(run, tile);
+  tile.abandoned = run.ended || after_stop(run, tile.number);
+  if (tile.abandoned) {
+    tile.own_end = tile.handed_own;
+    tile.pending.reset();
+  } else {
+    if (!run.carry_state) find_first_states(run, tile);
+    tile.first_end = tile.cell_count == 0 ? 1 : tile.own_from;
+  }
+  if (tile.pending) run.ended = true;
+  tile.started = true;
+  ++run.tiles_started;
+  run.tile_started.notify_all();
+}
+
+// The tiles read whose turn has come, started one after another: a job that
+// has read a tile before the ones before it have started leaves its start to
+// the job that starts the one before it, and goes on converting cells instead
+// of waiting for its turn.
+void start_ready_tiles(BatchRun& run) {
+  while (run.tiles_started < run.runs.size() && run.runs[run.tiles_started]->read) {
+    start_in_turn(run, *run.runs[run.tiles_started]);
+  }
+}
+
+}  // namespace
+
+bool may_read_next_tile(BatchRun& run) {
+  const std::size_t open = run.runs.size() - run.first_open;
+  return !run.ended && run.next_tile < run.tiles.size() &&
+         open <= static_cast<std::size_t>(run.options.jobs) &&
+         cells_allowed(run, run.next_tile) > 0;
+}
+
+void add_tile(BatchRun& run, std::unique_lock<std::mutex>& lock) {
+  run.runs.push_back(std::make_unique<TileRun>());
+  TileRun& tile = *run.runs.back();
+  tile.tile = &run.tiles[run.next_tile];
+  tile.number = run.next_tile++;
+  lock.unlock();
+  SourceMapReader reader;
+  SourceMapHeader header;
+  const std::optional<FatalError> planning = plan_tile(run, tile, reader, header);
+  lock.lock();
+  tile.pending = planning;
+  tile.planned = true;
+  release_ready_tiles(run);
+  lock.unlock();
+  std::optional<FatalError> reading;
+  if (tile.opened) reading = index_planned_tile(run, tile, reader, header);
+  lock.lock();
+  if (reading) tile.pending = reading;  // without the index, no cell is converted
+  tile.read = true;
+  release_ready_tiles(run);
+  start_ready_tiles(run);
+}
