@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "batch/batch_run.h"
 #include "bench_fixture.h"
@@ -141,20 +143,50 @@ double timed_file_creation(const std::string& output, const std::string& folder)
   return seconds;
 }
 
+// A fixed piece of arithmetic that touches no memory: one busy thread's work.
+void busy_arithmetic(uint64_t seed, std::atomic<uint64_t>* total) {
+  uint64_t x = 88172645463325252ull + seed;
+  for (int i = 0; i < 30000000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+  }
+  *total += x;
+}
+
+// The same arithmetic on as many threads at once: on a machine whose processors
+// each run as fast with all of them busy as one alone, as long as on one thread.
+double timed_busy_threads(int threads) {
+  std::atomic<uint64_t> total{0};
+  const Clock::time_point start = Clock::now();
+  std::vector<std::thread> workers;
+  for (int i = 0; i < threads; ++i)
+    workers.emplace_back(busy_arithmetic, static_cast<uint64_t>(i), &total);
+  for (std::thread& worker : workers) worker.join();
+  const double seconds = seconds_since(start);
+  benchmark::DoNotOptimize(total.load());
+  return seconds;
+}
+
 // One job and N jobs in turn, several times, so that the machine's other load
 // falls on both alike; the speedup of the means and of the fastest runs, and
 // the most that the file system leaves: the fastest one-job run over N times
 // the creation of its files in one folder. At the smallest radius (5) a cell
 // holds little work beside the making of its file; at the default radius (15)
-// as a user converts, a ninth as many files hold the same records.
+// as a user converts, a ninth as many files hold the same records. Beside them
+// the processors' own ceiling: the busy arithmetic on one thread over the same
+// on N threads at once (1 where N busy threads each run as fast as one alone).
 void batch_folder(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1));
   double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9;
+  double busy_one = 1e9, busy_many = 1e9;
   for (auto _ : state) {
     const double one_run = timed_fresh_batch(1, radius, "batch_folder_j1");
     const double many_run = timed_fresh_batch(jobs, radius, "batch_folder_jn");
     floor = std::min(floor, timed_file_creation("batch_folder_j1", "batch_folder_floor"));
+    busy_one = std::min(busy_one, timed_busy_threads(1));
+    busy_many = std::min(busy_many, timed_busy_threads(jobs));
     one += one_run;
     many += many_run;
     best_one = std::min(best_one, one_run);
@@ -173,6 +205,7 @@ void batch_folder(benchmark::State& state) {
   state.counters["best_efficiency"] = best_one / best_many / jobs;
   state.counters["create_floor_s"] = floor;
   state.counters["efficiency_bound"] = std::min(1.0, best_one / floor / jobs);
+  state.counters["processor_ceiling"] = std::min(1.0, busy_one / busy_many);
 }
 
 // The processors the benchmark may run on (those of its affinity mask, so that

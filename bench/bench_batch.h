@@ -14,5 +14,9 @@
 //                               fastest runs; create_floor_s = creating as many
 //                               empty files in one folder, one after another,
 //                               and efficiency_bound = the most the file system
-//                               leaves: best_j1_s / (N * create_floor_s).
+//                               leaves: best_j1_s / (N * create_floor_s);
+//                               processor_ceiling = a fixed busy loop on one
+//                               thread / the same on N threads at once, the most
+//                               the processors leave (1 where N busy threads each
+//                               run as fast as one alone).
 void register_batch_benchmarks();

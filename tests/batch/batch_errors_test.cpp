@@ -251,9 +251,8 @@ TEST(BatchRunTimeErrors, TheFirstErrorInConversionOrderEndsTheBatch) {
           batch_fixture::options_for({tiles.string()}, 15.0f, jobs), out);
       EXPECT_EQ(batch.status, 1);
       const std::string tile = "TLA0000" + example.failing.substr(4, 1) + ".MAP";
-      EXPECT_EQ(batch.messages, "dcw2dmf: " + (tiles / tile).string() + ": " +
-                                    (out / example.failing).string() +
-                                    ": Path/File access error\n");
+      EXPECT_EQ(batch.messages, "dcw2dmf: " + (tiles / tile).string() + ": " + out.string() +
+                                    "/" + example.failing + ": Path/File access error\n");
       if (jobs == 1) {
         batch_fixture::expect_same_files(interactive, batch.files);
         continue;
