@@ -1,7 +1,11 @@
 #include "bench_batch.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -116,12 +120,35 @@ const std::vector<std::string>& folder_of_16() {
   return folder;
 }
 
-// A batch into an output folder that does not exist yet: the file system
-// writes a replaced file out to the disk when it is closed, which would time
-// the disk rather than the batch (and whichever run came second).
+// The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT
+// folder16`, as a user runs it: a process of its own, whose memory is fresh
+// (a batch run in the benchmark's process would find the memory of the runs
+// before it kept for reuse), into an output folder that does not exist yet:
+// the file system writes a replaced file out to the disk when it is closed,
+// which would time the disk rather than the batch (and whichever run came
+// second).
 double timed_fresh_batch(int jobs, float radius, const std::string& output) {
   std::filesystem::remove_all(output);
-  return timed_batch(folder_of_16(), jobs, output, radius);
+  const std::string folder = folder_of_16()[0];
+  const std::string jobs_text = std::to_string(jobs);
+  const std::string radius_text = std::to_string(static_cast<int>(radius));
+  std::vector<std::string> arguments = {DCW_BINARY, "convert", "-q", "-j", jobs_text, "-r",
+                                        radius_text, "-o", output, folder};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const Clock::time_point start = Clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, DCW_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    throw std::runtime_error("the batch failed");
+  return seconds_since(start);
 }
 
 // As many empty files as the batch wrote into output, created and closed one

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "batch/batch_jobs.h"
-#include "platform/memory_for_jobs.h"
 #include "platform/signals.h"
 
 namespace {
@@ -92,7 +91,6 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
   }
   const Clock::time_point start = Clock::now();
   install_stop_signals();
-  prepare_memory_for_jobs();
   BatchRun run{.options = options, .context = context, .tiles = tiles};
   run.carry_state = options.jobs == 1;
   const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));

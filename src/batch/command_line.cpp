@@ -5,6 +5,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/help_text.h"
+#include "platform/memory_for_jobs.h"
 #include "platform/terminal_io.h"
 
 namespace {
@@ -37,5 +38,6 @@ int run_command_line(const std::vector<std::string>& arguments) {
   }
   BatchContext context;
   context.progress = !command.options.quiet && standard_error_is_terminal();
+  prepare_memory_for_jobs();  // the whole process is the batch's from here on
   return run_batch(command.options, context);
 }
