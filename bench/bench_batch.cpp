@@ -132,8 +132,8 @@ double timed_fresh_batch(int jobs, float radius, const std::string& output) {
   const std::string folder = folder_of_16()[0];
   const std::string jobs_text = std::to_string(jobs);
   const std::string radius_text = std::to_string(static_cast<int>(radius));
-  std::vector<std::string> arguments = {DCW_BINARY, "convert", "-q", "-j", jobs_text, "-r",
-                                        radius_text, "-o", output, folder};
+  std::vector<std::string> arguments = {DCW_BINARY, "convert",   "-q", "-j",   jobs_text,
+                                        "-r",       radius_text, "-o", output, folder};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -50,7 +50,6 @@ struct TileRun {
   bool read = false;       // indexed and its own cells' states found, under the batch's mutex
   bool released = false;   // its own cells may go, under the batch's mutex
   bool started = false;    // under the batch's mutex
-  bool abandoned = false;  // not started: the batch stopped before it
   TileIndex index;
   std::vector<CellJob> cells;
   std::size_t own_from = 0;           // the cells from here start from states its own records set
@@ -97,9 +96,9 @@ struct BatchRun {
                           // say is under the batch's mutex
   std::vector<std::unique_ptr<TileRun>> runs{};  // the tiles read so far, in order
   std::size_t next_tile = 0;                     // the next tile to read
-  std::size_t first_open = 0;     // runs before it have handed out all of their cells
-  std::size_t tiles_started = 0;  // the tiles before it have started
-  bool ended = false;             // a tile started that ends the batch with its error
+  std::size_t first_open = 0;              // runs before it have handed out all of their cells
+  std::size_t tiles_started = 0;           // the tiles before it have started
+  bool ended = false;                      // a tile started that ends the batch with its error
   std::optional<CellPlace> signal_stop{};  // where a stop signal ends the batch
   std::condition_variable tile_started{};  // a tile released or started
   std::atomic<bool> failed{false};         // a run-time error: failure holds it

@@ -114,8 +114,8 @@ void find_first_states(BatchRun& run, TileRun& tile) {
 // ends the batch, or after where it stops, does not start.
 void start_in_turn(BatchRun& run, TileRun& tile) {
   if (!tile.released) release_tile(run, tile);
-  tile.abandoned = run.ended || after_stop(run, tile.number);
-  if (tile.abandoned) {
+  const bool abandoned = run.ended || after_stop(run, tile.number);
+  if (abandoned) {
     tile.own_end = tile.handed_own;
     tile.pending.reset();
   } else {

@@ -247,12 +247,12 @@ TEST(BatchRunTimeErrors, TheFirstErrorInConversionOrderEndsTheBatch) {
       SCOPED_TRACE("jobs " + std::to_string(jobs));
       const fs::path out = scratch.path / ("out" + std::to_string(jobs));
       for (const std::string& name : example.blocked) fs::create_directories(out / name);
-      const batch_fixture::BatchResult batch = batch_fixture::batch_run(
-          batch_fixture::options_for({tiles.string()}, 15.0f, jobs), out);
+      const batch_fixture::BatchResult batch =
+          batch_fixture::batch_run(batch_fixture::options_for({tiles.string()}, 15.0f, jobs), out);
       EXPECT_EQ(batch.status, 1);
       const std::string tile = "TLA0000" + example.failing.substr(4, 1) + ".MAP";
-      EXPECT_EQ(batch.messages, "dcw2dmf: " + (tiles / tile).string() + ": " + out.string() +
-                                    "/" + example.failing + ": Path/File access error\n");
+      EXPECT_EQ(batch.messages, "dcw2dmf: " + (tiles / tile).string() + ": " + out.string() + "/" +
+                                    example.failing + ": Path/File access error\n");
       if (jobs == 1) {
         batch_fixture::expect_same_files(interactive, batch.files);
         continue;

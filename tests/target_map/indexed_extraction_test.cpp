@@ -331,8 +331,8 @@ std::vector<GridPlace> grid_of(const SourceMapHeader& header, float radius, size
     for (int16_t row_number = 1; row_number <= row_count(radius); ++row_number) {
       const GridRow row = plan_row(header.north_edge, radius, row_number);
       for (int16_t column = 1; column <= row.column_count && places.size() < most; ++column)
-        places.push_back({plan_cell(row, header.west_edge, radius, "test", column), row_number,
-                          column});
+        places.push_back(
+            {plan_cell(row, header.west_edge, radius, "test", column), row_number, column});
     }
   } catch (const FatalError&) {
   }
@@ -370,8 +370,8 @@ std::vector<PolylineState> telling_states(const TileIndex& index,
   for (size_t i = 0; i < grid.size() && states.size() < 8; ++i) {
     const GridPlace& place = grid[i];
     if (static_cast<size_t>(place.row) > data.rows.size()) continue;
-    const IndexedCell& cell = data.rows[static_cast<size_t>(place.row - 1)]
-                                       [static_cast<size_t>(place.column - 1)];
+    const IndexedCell& cell =
+        data.rows[static_cast<size_t>(place.row - 1)][static_cast<size_t>(place.column - 1)];
     if (cell.records.empty() || is_start(data.records[cell.records[0]])) continue;
     const IndexedRecord& record = data.records[cell.records[0]];
     states.push_back(
