@@ -53,6 +53,7 @@ struct TileRun {
   TileIndex index;
   std::vector<CellJob> cells;
   std::size_t own_from = 0;           // the cells from here start from states its own records set
+  PolylineState own_state_left{};     // the state its last cell leaves, when own_from is before it
   std::size_t cell_count = 0;         // cells.size(), fixed once released
   std::optional<FatalError> pending;  // raised once the cells planned before it are done
   // The cells handed out so far and up to where they may be, under the batch's

@@ -55,6 +55,7 @@ void find_own_states(const BatchRun& run, TileRun& tile) {
         cell_leaves_own_state(tile.index, job.cell, job.row_number, job.column))
       tile.own_from = i + 1;
   }
+  tile.own_state_left = state;
 }
 
 // The tile read and indexed: what needs nothing of the tiles before it, done by
@@ -99,13 +100,15 @@ void release_ready_tiles(BatchRun& run) {
 }
 
 // The starting states of the tile's first cells, from the state the tiles
-// before it left, and the state it leaves: a few comparisons a cell.
+// before it left (a few comparisons a cell), and the state the tile leaves: the
+// one its own cells leave, when it has any.
 void find_first_states(BatchRun& run, TileRun& tile) {
-  for (std::size_t i = 0; i < tile.cells.size(); ++i) {
+  for (std::size_t i = 0; i < tile.own_from; ++i) {
     CellJob& job = tile.cells[i];
-    if (i < tile.own_from) job.start = run.state;
+    job.start = run.state;
     advance_state_over_cell(tile.index, job.cell, job.row_number, job.column, run.state);
   }
+  if (tile.own_from < tile.cells.size()) run.state = tile.own_state_left;
 }
 
 // The tile started in its turn (the tiles before it have started, so that no
