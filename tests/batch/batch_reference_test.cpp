@@ -85,6 +85,24 @@ TEST(BatchReference, RandomTilesInARowMalformedOnesAmongThem) {
   }
 }
 
+// Tiles whose first cell holds records before their first start record, each
+// after an ordinary tile: those records take the colour and flag that the tile
+// before leaves, which the jobs find when the tile before has been read.
+TEST(BatchReference, TheStateATileLeavesReachesTheFirstCellOfTheNext) {
+  using random_tiles::TileKind;
+  ScratchFolder scratch;
+  const fs::path tiles = scratch.path / "tiles";
+  fs::create_directories(tiles);
+  for (uint32_t i = 0; i < 8; ++i) {
+    const TileKind kind = i % 2 == 0 ? TileKind::ordinary : TileKind::leading_records_in_first_cell;
+    program_fixture::write_file(tiles / ("TLA0000" + std::to_string(i) + ".MAP"),
+                                random_tiles::random_tile(700 + i, kind));
+  }
+  const Files interactive = batch_fixture::interactive_run(tiles, "15");
+  expect_batch_as_interactive(tiles, batch_fixture::options_for({tiles.string()}, 15.0f, 1),
+                              interactive);
+}
+
 // Files named one by one keep the entries the picker gives them in their folder,
 // short forms of long names included, and so the stems of their files.
 TEST(BatchReference, FilesNamedOneByOneAsThePickerListsThem) {

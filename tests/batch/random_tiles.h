@@ -12,10 +12,11 @@ namespace random_tiles {
 
 enum class TileKind : uint8_t {
   ordinary,
-  no_start_record_first,  // the first record is not a start record
-  no_point_records,       // labels and trailing records only
-  counts_beyond_end,      // point and label counts claim more records than the file holds
-  cut_short,              // the file ends in the middle of a record
+  no_start_record_first,          // the first record is not a start record
+  leading_records_in_first_cell,  // the same, those records in the tile's first cell
+  no_point_records,               // labels and trailing records only
+  counts_beyond_end,              // point and label counts claim more records than the file holds
+  cut_short,                      // the file ends in the middle of a record
 };
 
 inline int32_t between(std::mt19937& random, int32_t low, int32_t high) {
@@ -37,6 +38,13 @@ inline std::string random_tile(uint32_t seed, TileKind kind, int points = 1500) 
       tile.points.push_back({static_cast<uint8_t>(between(random, 0, 12)),
                              tile.west_edge + between(random, 0, 180000),
                              tile.north_edge + between(random, 0, 180000)});
+    }
+  }
+  if (kind == TileKind::leading_records_in_first_cell) {
+    for (int i = 0; i < 3; ++i) {
+      tile.points.push_back({static_cast<uint8_t>(between(random, 0, 12)),
+                             tile.west_edge + between(random, 100, 3000),
+                             tile.north_edge + between(random, 100, 3000)});
     }
   }
   while (kind != TileKind::no_point_records && static_cast<int>(tile.points.size()) < points) {
