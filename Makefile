@@ -72,10 +72,14 @@ windows:
 # there sets it up (some seconds), before the tests are listed. The tests of the
 # Windows build run under Wine; then this machine's build drives dcw2dmf.exe
 # under Wine in tmux for a whole run and compares the files it writes with its own.
+# Under a full load Wine now and then fails to start a test program at all (no
+# line of output, within 10 ms): a test that fails is run again, three runs in
+# all, and one that fails every time fails the run.
 WINE_ENV = WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all
 test-windows: windows build
 	$(WINE_ENV) wineboot --init >/dev/null 2>&1
-	cd $(WINDOWS) && $(WINE_ENV) ctest --output-on-failure --no-tests=error --timeout 600 -j $(JOBS); \
+	cd $(WINDOWS) && $(WINE_ENV) ctest --output-on-failure --no-tests=error --timeout 600 \
+	  --repeat until-pass:3 -j $(JOBS); \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 	$(WINE_ENV) DCW_WINDOWS_BINARY=$(CURDIR)/$(WINDOWS)/dcw2dmf.exe $(RELEASE)/test_wine; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
