@@ -3,7 +3,10 @@
 // made in the current folder: every cell's target map file written again by the
 // engine, with the polyline state carried as the conversion carries it, must be the
 // file the conversion left, and a fatal error must come in the same cell with the
-// same message. Anything else is a fault and aborts.
+// same message. Beside it the state is carried from another start as well: after
+// a cell that cell_leaves_own_state names, both must agree in every later cell
+// (a cell's bytes follow from the state it starts from). Anything else is a fault
+// and aborts.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,6 +46,8 @@ inline void check_engine_agrees(const std::string& map_name, const std::string& 
   const SourceMapHeader header = read_header(reader);
   const TileIndex index = index_tile(reader, header, radius, colours);
   PolylineState state;
+  PolylineState other{7, true, header.west_edge, header.north_edge};
+  bool own_state = false;
   std::string message;
   try {
     for (int16_t row_number = 1; row_number <= row_count(radius) && message.empty(); ++row_number) {
@@ -52,6 +57,14 @@ inline void check_engine_agrees(const std::string& map_name, const std::string& 
         message = engine_cell(index, cell, row_number, column, state);
         if (read_file_bytes("ENGINE.dmf") != read_file_bytes(cell.target_file_name))
           engine_disagrees(cell.target_file_name + " differs");
+        advance_state_over_cell(index, cell, row_number, column, other);
+        own_state = own_state || cell_leaves_own_state(index, cell, row_number, column);
+        const bool same = other.current_colour == state.current_colour &&
+                          other.in_cell == state.in_cell &&
+                          other.comparison_x == state.comparison_x &&
+                          other.comparison_y == state.comparison_y;
+        if (own_state && message.empty() && !same)
+          engine_disagrees(cell.target_file_name + " leaves a state of the start's");
       }
     }
   } catch (const FatalError& error) {
