@@ -16,7 +16,9 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -120,8 +122,36 @@ const std::vector<std::string>& folder_of_16() {
   return folder;
 }
 
-// The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT
-// folder16`, as a user runs it: a process of its own, whose memory is fresh
+// The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT OPERAND`,
+// started as a process of its own with its messages thrown away.
+pid_t start_program(int jobs, float radius, const std::string& output, const std::string& operand) {
+  const std::string jobs_text = std::to_string(jobs);
+  const std::string radius_text = std::to_string(static_cast<int>(radius));
+  std::vector<std::string> arguments = {DCW_BINARY, "convert",   "-q", "-j",   jobs_text,
+                                        "-r",       radius_text, "-o", output, operand};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, DCW_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("the batch could not be started");
+  return child;
+}
+
+// Waits for one of the programs started; returns which one.
+pid_t wait_for_program() {
+  int status = 0;
+  const pid_t child = waitpid(-1, &status, 0);
+  if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("the batch failed");
+  return child;
+}
+
+// The program as a user runs it: a process of its own, whose memory is fresh
 // (a batch run in the benchmark's process would find the memory of the runs
 // before it kept for reuse), into an output folder that does not exist yet:
 // the file system writes a replaced file out to the disk when it is closed,
@@ -129,26 +159,37 @@ const std::vector<std::string>& folder_of_16() {
 // second).
 double timed_fresh_batch(int jobs, float radius, const std::string& output) {
   std::filesystem::remove_all(output);
-  const std::string folder = folder_of_16()[0];
-  const std::string jobs_text = std::to_string(jobs);
-  const std::string radius_text = std::to_string(static_cast<int>(radius));
-  std::vector<std::string> arguments = {DCW_BINARY, "convert",   "-q", "-j",   jobs_text,
-                                        "-r",       radius_text, "-o", output, folder};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const Clock::time_point start = Clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, DCW_BINARY, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    throw std::runtime_error("the batch failed");
+  start_program(jobs, radius, output, folder_of_16()[0]);
+  wait_for_program();
   return seconds_since(start);
+}
+
+// A tile of the folder (750,000 point records) converted with one job by
+// `copies` programs at once, each into a folder of its own: the mean time of one
+// of them. Nothing is shared between them but the machine, so one copy alone
+// over the mean of N at once is the most that the processors, the memory and the
+// system leave of the speedup of this work (the making of files in one folder
+// aside: see timed_file_creation).
+double timed_copies(int copies, float radius) {
+  const std::string tile = folder_of_16()[0] + "/TLB00002.MAP";
+  std::vector<std::pair<pid_t, Clock::time_point>> started;
+  for (int i = 0; i < copies; ++i) {
+    const std::string output = "batch_copy_" + std::to_string(i);
+    std::filesystem::remove_all(output);
+    const Clock::time_point start = Clock::now();
+    started.emplace_back(start_program(1, radius, output, tile), start);
+  }
+  double total = 0;
+  for (int i = 0; i < copies; ++i) {
+    const pid_t child = wait_for_program();
+    const Clock::time_point end = Clock::now();
+    for (const auto& [pid, start] : started) {
+      if (pid == child) total += std::chrono::duration<double>(end - start).count();
+    }
+  }
+  for (int i = 0; i < copies; ++i) std::filesystem::remove_all("batch_copy_" + std::to_string(i));
+  return total / copies;
 }
 
 // As many empty files as the batch wrote into output, created and closed one
@@ -202,18 +243,22 @@ double timed_busy_threads(int threads) {
 // holds little work beside the making of its file; at the default radius (15)
 // as a user converts, a ninth as many files hold the same records. Beside them
 // the processors' own ceiling: the busy arithmetic on one thread over the same
-// on N threads at once (1 where N busy threads each run as fast as one alone).
+// on N threads at once (1 where N busy threads each run as fast as one alone),
+// and the same for the batch's own work: one tile converted by one program alone
+// over the same by N programs at once.
 void batch_folder(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1));
   double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9;
-  double busy_one = 1e9, busy_many = 1e9;
+  double busy_one = 1e9, busy_many = 1e9, copy_one = 0, copy_many = 0;
   for (auto _ : state) {
     const double one_run = timed_fresh_batch(1, radius, "batch_folder_j1");
     const double many_run = timed_fresh_batch(jobs, radius, "batch_folder_jn");
     floor = std::min(floor, timed_file_creation("batch_folder_j1", "batch_folder_floor"));
     busy_one = std::min(busy_one, timed_busy_threads(1));
     busy_many = std::min(busy_many, timed_busy_threads(jobs));
+    copy_one += timed_copies(1, radius);
+    copy_many += timed_copies(jobs, radius);
     one += one_run;
     many += many_run;
     best_one = std::min(best_one, one_run);
@@ -233,6 +278,7 @@ void batch_folder(benchmark::State& state) {
   state.counters["create_floor_s"] = floor;
   state.counters["efficiency_bound"] = std::min(1.0, best_one / floor / jobs);
   state.counters["processor_ceiling"] = std::min(1.0, busy_one / busy_many);
+  state.counters["work_ceiling"] = std::min(1.0, copy_one / copy_many);
 }
 
 // The processors the benchmark may run on (those of its affinity mask, so that

@@ -18,5 +18,9 @@
 //                               processor_ceiling = a fixed busy loop on one
 //                               thread / the same on N threads at once, the most
 //                               the processors leave (1 where N busy threads each
-//                               run as fast as one alone).
+//                               run as fast as one alone); work_ceiling = one
+//                               tile of the folder converted by one program alone
+//                               / the mean of N such programs at once, each into
+//                               a folder of its own: the most the machine leaves
+//                               of this work's speedup, the shared folder aside.
 void register_batch_benchmarks();
