@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <iterator>
 #include <set>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
