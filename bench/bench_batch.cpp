@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -173,22 +173,19 @@ double timed_fresh_batch(int jobs, float radius, const std::string& output) {
 // aside: see timed_file_creation).
 double timed_copies(int copies, float radius) {
   const std::string tile = folder_of_16()[0] + "/TLB00002.MAP";
-  std::vector<std::pair<pid_t, Clock::time_point>> started;
+  const auto copy_folder = [](int i) { return "batch_copy_" + std::to_string(i); };
+  std::map<pid_t, Clock::time_point> started;
   for (int i = 0; i < copies; ++i) {
-    const std::string output = "batch_copy_" + std::to_string(i);
-    std::filesystem::remove_all(output);
+    std::filesystem::remove_all(copy_folder(i));
     const Clock::time_point start = Clock::now();
-    started.emplace_back(start_program(1, radius, output, tile), start);
+    started[start_program(1, radius, copy_folder(i), tile)] = start;
   }
   double total = 0;
   for (int i = 0; i < copies; ++i) {
     const pid_t child = wait_for_program();
-    const Clock::time_point end = Clock::now();
-    for (const auto& [pid, start] : started) {
-      if (pid == child) total += std::chrono::duration<double>(end - start).count();
-    }
+    total += seconds_since(started.at(child));
   }
-  for (int i = 0; i < copies; ++i) std::filesystem::remove_all("batch_copy_" + std::to_string(i));
+  for (int i = 0; i < copies; ++i) std::filesystem::remove_all(copy_folder(i));
   return total / copies;
 }
 
