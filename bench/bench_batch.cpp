@@ -11,14 +11,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -122,13 +125,15 @@ const std::vector<std::string>& folder_of_16() {
   return folder;
 }
 
-// The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT OPERAND`,
-// started as a process of its own with its messages thrown away.
-pid_t start_program(int jobs, float radius, const std::string& output, const std::string& operand) {
+// The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT
+// OPERAND...`, started as a process of its own with its messages thrown away.
+pid_t start_program(int jobs, float radius, const std::string& output,
+                    const std::vector<std::string>& operands) {
   const std::string jobs_text = std::to_string(jobs);
   const std::string radius_text = std::to_string(static_cast<int>(radius));
-  std::vector<std::string> arguments = {DCW_BINARY, "convert",   "-q", "-j",   jobs_text,
-                                        "-r",       radius_text, "-o", output, operand};
+  std::vector<std::string> arguments = {DCW_BINARY, "convert",   "-q", "-j",  jobs_text,
+                                        "-r",       radius_text, "-o", output};
+  arguments.insert(arguments.end(), operands.begin(), operands.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -160,7 +165,7 @@ pid_t wait_for_program() {
 double timed_fresh_batch(int jobs, float radius, const std::string& output) {
   std::filesystem::remove_all(output);
   const Clock::time_point start = Clock::now();
-  start_program(jobs, radius, output, folder_of_16()[0]);
+  start_program(jobs, radius, output, folder_of_16());
   wait_for_program();
   return seconds_since(start);
 }
@@ -178,7 +183,7 @@ double timed_copies(int copies, float radius) {
   for (int i = 0; i < copies; ++i) {
     std::filesystem::remove_all(copy_folder(i));
     const Clock::time_point start = Clock::now();
-    started[start_program(1, radius, copy_folder(i), tile)] = start;
+    started[start_program(1, radius, copy_folder(i), {tile})] = start;
   }
   double total = 0;
   for (int i = 0; i < copies; ++i) {
@@ -187,6 +192,50 @@ double timed_copies(int copies, float radius) {
   }
   for (int i = 0; i < copies; ++i) std::filesystem::remove_all(copy_folder(i));
   return total / copies;
+}
+
+// The folder's tiles dealt into N shares of about equal size, largest first,
+// each to the share that holds least so far (a tile's size stands for its work).
+struct TileShares {
+  std::vector<std::vector<std::string>> tiles;
+  double balance = 1;  // the mean share over the largest: the most the deal leaves
+};
+
+TileShares deal_tiles(int shares) {
+  std::vector<std::pair<std::uintmax_t, std::string>> tiles;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_of_16()[0]))
+    tiles.emplace_back(entry.file_size(), entry.path().string());
+  std::sort(tiles.begin(), tiles.end(), std::greater<>());
+  TileShares dealt;
+  dealt.tiles.resize(static_cast<size_t>(shares));
+  std::vector<std::uintmax_t> held(static_cast<size_t>(shares), 0);
+  std::uintmax_t total = 0;
+  for (const auto& [size, path] : tiles) {
+    const size_t least =
+        static_cast<size_t>(std::min_element(held.begin(), held.end()) - held.begin());
+    held[least] += size;
+    dealt.tiles[least].push_back(path);
+    total += size;
+  }
+  const double largest = static_cast<double>(*std::max_element(held.begin(), held.end()));
+  dealt.balance = static_cast<double>(total) / shares / largest;
+  return dealt;
+}
+
+// The folder converted by N programs of one job at once, each given a share of
+// its tiles, all into one output folder made anew: the wall time until the last
+// is done. They share nothing but the machine and the folder they write, so the
+// one-job batch over N times this is what N programs that share no work reach.
+double timed_split(const TileShares& shares, float radius, const std::string& output) {
+  std::filesystem::remove_all(output);
+  std::filesystem::create_directories(output);
+  const Clock::time_point start = Clock::now();
+  for (const std::vector<std::string>& share : shares.tiles)
+    start_program(1, radius, output, share);
+  for (size_t i = 0; i < shares.tiles.size(); ++i) wait_for_program();
+  const double seconds = seconds_since(start);
+  std::filesystem::remove_all(output);
+  return seconds;
 }
 
 // As many empty files as the batch wrote into output, created and closed one
@@ -242,12 +291,14 @@ double timed_busy_threads(int threads) {
 // the processors' own ceiling: the busy arithmetic on one thread over the same
 // on N threads at once (1 where N busy threads each run as fast as one alone),
 // and the same for the batch's own work: one tile converted by one program alone
-// over the same by N programs at once.
+// over the same by N programs at once. Last, what N programs of one job reach
+// when each converts about an Nth of the folder into the same output folder.
 void batch_folder(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1));
   double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9;
-  double busy_one = 1e9, busy_many = 1e9, copy_one = 0, copy_many = 0;
+  double busy_one = 1e9, busy_many = 1e9, copy_one = 0, copy_many = 0, split = 0;
+  const TileShares shares = deal_tiles(jobs);
   for (auto _ : state) {
     const double one_run = timed_fresh_batch(1, radius, "batch_folder_j1");
     const double many_run = timed_fresh_batch(jobs, radius, "batch_folder_jn");
@@ -256,6 +307,7 @@ void batch_folder(benchmark::State& state) {
     busy_many = std::min(busy_many, timed_busy_threads(jobs));
     copy_one += timed_copies(1, radius);
     copy_many += timed_copies(jobs, radius);
+    split += timed_split(shares, radius, "batch_folder_split");
     one += one_run;
     many += many_run;
     best_one = std::min(best_one, one_run);
@@ -276,6 +328,8 @@ void batch_folder(benchmark::State& state) {
   state.counters["efficiency_bound"] = std::min(1.0, best_one / floor / jobs);
   state.counters["processor_ceiling"] = std::min(1.0, busy_one / busy_many);
   state.counters["work_ceiling"] = std::min(1.0, copy_one / copy_many);
+  state.counters["split_efficiency"] = one / split / jobs;
+  state.counters["split_balance"] = shares.balance;
 }
 
 // The processors the benchmark may run on (those of its affinity mask, so that

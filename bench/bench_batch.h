@@ -22,5 +22,13 @@
 //                               tile of the folder converted by one program alone
 //                               / the mean of N such programs at once, each into
 //                               a folder of its own: the most the machine leaves
-//                               of this work's speedup, the shared folder aside.
+//                               of this work's speedup, the shared folder aside;
+//                               split_efficiency = the one-job batch / N times
+//                               the wall time of N one-job programs at once, each
+//                               given a share of the folder's tiles (dealt by
+//                               size, largest first), all into one output folder:
+//                               what N programs reach that share no work, and
+//                               split_balance = the mean share over the largest,
+//                               the most that deal leaves (the batch also spreads
+//                               the cells of a tile, which they cannot).
 void register_batch_benchmarks();
