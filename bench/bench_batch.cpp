@@ -43,9 +43,21 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The target map files and the log that a conversion of the tile writes into
+// folder, removed: a file that replaces one of a run before is written out to
+// the disk when it is closed, which would time the disk rather than the run.
+void remove_tile_outputs(const std::string& file_name, const std::string& folder) {
+  SourceMapReader reader = open_source_map(file_name);
+  const std::string base_name = base_name_of(entry_text_for(file_name));
+  for (const GridCell& cell : grid_cells(read_header(reader), base_name))
+    std::filesystem::remove(std::filesystem::path(folder) / cell.target_file_name);
+  std::filesystem::remove(std::filesystem::path(folder) / (base_name + ".log"));
+}
+
 // The interactive program's conversion of the whole tile on a headless
-// console, a key typed ahead for every cell.
+// console, a key typed ahead for every cell, into the current folder.
 double timed_interactive_tile(const std::string& file_name) {
+  remove_tile_outputs(file_name, ".");
   const Clock::time_point start = Clock::now();
   SourceMapReader reader = open_source_map(file_name);
   const SourceMapHeader header = read_header(reader);
@@ -78,51 +90,6 @@ double timed_batch(const std::vector<std::string>& operands, int jobs, const std
   std::fclose(context.messages);
   if (status != 0) throw std::runtime_error("the batch failed");
   return seconds;
-}
-
-void batch_vs_interactive(benchmark::State& state) {
-  const std::string& tile = bench_tiles().large_name;
-  double interactive = 0, batch = 0;
-  int64_t memory_growth = 0;
-  for (auto _ : state) {
-    interactive += timed_interactive_tile(tile);
-    const int64_t private_before = private_memory_kb();
-    PrivateMemoryWatch watch;
-    start_watch(watch);
-    batch += timed_batch({tile}, 1, "batch_large");
-    memory_growth = std::max(memory_growth, stop_watch(watch) - private_before);
-  }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["interactive_s"] = interactive / iterations;
-  state.counters["batch_j1_s"] = batch / iterations;
-  state.counters["speedup"] = interactive / batch;
-  state.counters["batch_private_kB_growth"] = static_cast<double>(memory_growth);
-  state.counters["bytes_per_point_record"] =
-      static_cast<double>(memory_growth) * 1024.0 / bench_tiles().large_points;
-}
-
-// Sixteen real-like tiles made by the demo generator, each of 5 by 5 degrees
-// (552 to 600 cells at radius 5), from seeds of their own: the layouts of the
-// demo tiles and of the large tile, filled to 250,000, 500,000, 750,000 and
-// 1,000,000 point records (10 million in all), so that a cell holds real work and
-// not only the making of its file.
-const std::vector<std::string>& folder_of_16() {
-  static const std::vector<std::string> folder = [] {
-    std::filesystem::create_directories("folder16");
-    std::vector<DemoTileSpec> layouts = demo_tile_specs();
-    layouts.push_back(large_tile_spec());
-    for (int i = 0; i < 16; ++i) {
-      DemoTileSpec layout = layouts[static_cast<size_t>(i) % layouts.size()];
-      layout.seed += static_cast<uint64_t>(i) * 7919u;
-      layout.target_points = 250000 + (i * 7 % 4) * 250000;
-      char name[16];
-      std::snprintf(name, sizeof name, "TLB%05d.MAP", i);
-      layout.file_name = name;
-      write_demo_tile(layout, "folder16/" + layout.file_name);
-    }
-    return std::vector<std::string>{"folder16"};
-  }();
-  return folder;
 }
 
 // The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT
@@ -162,12 +129,72 @@ pid_t wait_for_program() {
 // the file system writes a replaced file out to the disk when it is closed,
 // which would time the disk rather than the batch (and whichever run came
 // second).
-double timed_fresh_batch(int jobs, float radius, const std::string& output) {
+double timed_program(int jobs, float radius, const std::string& output,
+                     const std::vector<std::string>& operands) {
   std::filesystem::remove_all(output);
   const Clock::time_point start = Clock::now();
-  start_program(jobs, radius, output, folder_of_16());
+  start_program(jobs, radius, output, operands);
   wait_for_program();
   return seconds_since(start);
+}
+
+// The large tile at the smallest radius: the headless interactive run of the
+// whole tile against the program with one job, as a user runs it (a process of
+// its own, see timed_program), in turn, the means and the fastest of each; and
+// the batch in the benchmark's process, for its memory and beside it.
+void batch_vs_interactive(benchmark::State& state) {
+  const std::string& tile = bench_tiles().large_name;
+  double interactive = 0, program = 0, batch = 0, best_interactive = 1e9, best_program = 1e9;
+  int64_t memory_growth = 0;
+  for (auto _ : state) {
+    const double interactive_run = timed_interactive_tile(tile);
+    const double program_run = timed_program(1, kBenchRadius, "batch_large", {tile});
+    interactive += interactive_run;
+    program += program_run;
+    best_interactive = std::min(best_interactive, interactive_run);
+    best_program = std::min(best_program, program_run);
+    const int64_t private_before = private_memory_kb();
+    PrivateMemoryWatch watch;
+    start_watch(watch);
+    std::filesystem::remove_all("batch_large");
+    batch += timed_batch({tile}, 1, "batch_large");
+    memory_growth = std::max(memory_growth, stop_watch(watch) - private_before);
+  }
+  std::filesystem::remove_all("batch_large");
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["interactive_s"] = interactive / iterations;
+  state.counters["program_j1_s"] = program / iterations;
+  state.counters["speedup"] = interactive / program;
+  state.counters["best_speedup"] = best_interactive / best_program;
+  state.counters["batch_j1_s"] = batch / iterations;
+  state.counters["in_process_speedup"] = interactive / batch;
+  state.counters["batch_private_kB_growth"] = static_cast<double>(memory_growth);
+  state.counters["bytes_per_point_record"] =
+      static_cast<double>(memory_growth) * 1024.0 / bench_tiles().large_points;
+}
+
+// Sixteen real-like tiles made by the demo generator, each of 5 by 5 degrees
+// (552 to 600 cells at radius 5), from seeds of their own: the layouts of the
+// demo tiles and of the large tile, filled to 250,000, 500,000, 750,000 and
+// 1,000,000 point records (10 million in all), so that a cell holds real work and
+// not only the making of its file.
+const std::vector<std::string>& folder_of_16() {
+  static const std::vector<std::string> folder = [] {
+    std::filesystem::create_directories("folder16");
+    std::vector<DemoTileSpec> layouts = demo_tile_specs();
+    layouts.push_back(large_tile_spec());
+    for (int i = 0; i < 16; ++i) {
+      DemoTileSpec layout = layouts[static_cast<size_t>(i) % layouts.size()];
+      layout.seed += static_cast<uint64_t>(i) * 7919u;
+      layout.target_points = 250000 + (i * 7 % 4) * 250000;
+      char name[16];
+      std::snprintf(name, sizeof name, "TLB%05d.MAP", i);
+      layout.file_name = name;
+      write_demo_tile(layout, "folder16/" + layout.file_name);
+    }
+    return std::vector<std::string>{"folder16"};
+  }();
+  return folder;
 }
 
 // A tile of the folder (750,000 point records) converted with one job by
@@ -300,8 +327,8 @@ void batch_folder(benchmark::State& state) {
   double busy_one = 1e9, busy_many = 1e9, copy_one = 0, copy_many = 0, split = 0;
   const TileShares shares = deal_tiles(jobs);
   for (auto _ : state) {
-    const double one_run = timed_fresh_batch(1, radius, "batch_folder_j1");
-    const double many_run = timed_fresh_batch(jobs, radius, "batch_folder_jn");
+    const double one_run = timed_program(1, radius, "batch_folder_j1", folder_of_16());
+    const double many_run = timed_program(jobs, radius, "batch_folder_jn", folder_of_16());
     floor = std::min(floor, timed_file_creation("batch_folder_j1", "batch_folder_floor"));
     busy_one = std::min(busy_one, timed_busy_threads(1));
     busy_many = std::min(busy_many, timed_busy_threads(jobs));
@@ -346,7 +373,7 @@ int usable_processors() {
 void register_batch_benchmarks() {
   benchmark::RegisterBenchmark("batch_vs_interactive/large", batch_vs_interactive)
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(2)
+      ->Iterations(5)
       ->UseRealTime();
   const int processors = usable_processors();
   std::set<int> job_counts = {processors};
