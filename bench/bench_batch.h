@@ -2,10 +2,15 @@
 // The batch conversion in the benchmark, side by side with what it is held
 // against in the same run:
 //   batch_vs_interactive/large  the large tile at the smallest radius through the
-//                               batch with one job, and the headless interactive
-//                               run of the whole tile; speedup = interactive / batch
-//                               (goal: 4 or more); the batch's private memory
-//                               growth per point record;
+//                               headless interactive run of the whole tile and
+//                               through the program with one job, a process of
+//                               its own as a user runs it, in turn, every run
+//                               into files made anew; speedup = interactive /
+//                               program of the means (goal: 4 or more),
+//                               best_speedup of the fastest runs; the batch in
+//                               the benchmark's process for its private memory
+//                               growth per point record (in_process_speedup
+//                               beside it);
 //   batch_folder/jobs:N         a folder of 16 generated real-like tiles (250,000
 //                               to 1,000,000 point records each) with N jobs and
 //                               with one, in turn, into folders made anew;
