@@ -265,6 +265,43 @@ double timed_split(const TileShares& shares, float radius, const std::string& ou
   return seconds;
 }
 
+// The tile of timed_copies under `copies` names of its own (hard links where
+// the file system allows), so that the target map files of the copies do not
+// share names: N tiles of equal work.
+TileShares named_copies(int copies) {
+  const std::string tile = folder_of_16()[0] + "/TLB00002.MAP";
+  std::filesystem::create_directories("copies");
+  TileShares named;
+  for (int i = 0; i < copies; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "copies/TLB%05d.MAP", 20000 + i);
+    if (!std::filesystem::exists(name)) {
+      std::error_code linked;
+      std::filesystem::create_hard_link(tile, name, linked);
+      if (linked) std::filesystem::copy_file(tile, name);
+    }
+    named.tiles.push_back({name});
+  }
+  return named;
+}
+
+// N tiles of equal work converted into one folder three ways: by one job, by
+// the batch with N jobs, and by N one-job programs at once, one tile each.
+struct CopiesRun {
+  double one = 0, batch = 0, split = 0;
+};
+
+CopiesRun timed_named_copies(const TileShares& copies, float radius) {
+  std::vector<std::string> tiles;
+  for (const std::vector<std::string>& share : copies.tiles) tiles.push_back(share[0]);
+  const int jobs = static_cast<int>(tiles.size());
+  CopiesRun run;
+  run.one = timed_program(1, radius, "batch_copies", tiles);
+  run.batch = timed_program(jobs, radius, "batch_copies", tiles);
+  run.split = timed_split(copies, radius, "batch_copies");
+  return run;
+}
+
 // As many empty files as the batch wrote into output, created and closed one
 // after another in a folder of their own: the file system's part of the batch
 // that no number of jobs shortens, since it makes the files of one folder one
@@ -319,13 +356,16 @@ double timed_busy_threads(int threads) {
 // on N threads at once (1 where N busy threads each run as fast as one alone),
 // and the same for the batch's own work: one tile converted by one program alone
 // over the same by N programs at once. Last, what N programs of one job reach
-// when each converts about an Nth of the folder into the same output folder.
+// when each converts about an Nth of the folder into the same output folder, and
+// the same on N tiles of equal work beside the batch on them.
 void batch_folder(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1));
   double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9;
   double busy_one = 1e9, busy_many = 1e9, copy_one = 0, copy_many = 0, split = 0;
   const TileShares shares = deal_tiles(jobs);
+  const TileShares named = named_copies(jobs);
+  CopiesRun copies;
   for (auto _ : state) {
     const double one_run = timed_program(1, radius, "batch_folder_j1", folder_of_16());
     const double many_run = timed_program(jobs, radius, "batch_folder_jn", folder_of_16());
@@ -335,6 +375,10 @@ void batch_folder(benchmark::State& state) {
     copy_one += timed_copies(1, radius);
     copy_many += timed_copies(jobs, radius);
     split += timed_split(shares, radius, "batch_folder_split");
+    const CopiesRun copies_run = timed_named_copies(named, radius);
+    copies.one += copies_run.one;
+    copies.batch += copies_run.batch;
+    copies.split += copies_run.split;
     one += one_run;
     many += many_run;
     best_one = std::min(best_one, one_run);
@@ -357,6 +401,8 @@ void batch_folder(benchmark::State& state) {
   state.counters["work_ceiling"] = std::min(1.0, copy_one / copy_many);
   state.counters["split_efficiency"] = one / split / jobs;
   state.counters["split_balance"] = shares.balance;
+  state.counters["copies_efficiency"] = copies.one / copies.batch / jobs;
+  state.counters["copies_split_efficiency"] = copies.one / copies.split / jobs;
 }
 
 // The processors the benchmark may run on (those of its affinity mask, so that

@@ -35,5 +35,10 @@
 //                               what N programs reach that share no work, and
 //                               split_balance = the mean share over the largest,
 //                               the most that deal leaves (the batch also spreads
-//                               the cells of a tile, which they cannot).
+//                               the cells of a tile, which they cannot);
+//                               copies_efficiency and copies_split_efficiency =
+//                               the same two on N copies of one tile (750,000
+//                               point records) under names of their own: the
+//                               batch with N jobs, and N one-job programs one
+//                               copy each, against one job, all into one folder.
 void register_batch_benchmarks();
