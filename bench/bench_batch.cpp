@@ -197,14 +197,19 @@ const std::vector<std::string>& folder_of_16() {
   return folder;
 }
 
-// A tile of the folder (750,000 point records) converted with one job by
+// The tile of the folder that the copies are made of (750,000 point records).
+std::string copied_tile() {
+  return folder_of_16()[0] + "/TLB00002.MAP";
+}
+
+// A tile of the folder (copied_tile) converted with one job by
 // `copies` programs at once, each into a folder of its own: the mean time of one
 // of them. Nothing is shared between them but the machine, so one copy alone
 // over the mean of N at once is the most that the processors, the memory and the
 // system leave of the speedup of this work (the making of files in one folder
 // aside: see timed_file_creation).
 double timed_copies(int copies, float radius) {
-  const std::string tile = folder_of_16()[0] + "/TLB00002.MAP";
+  const std::string tile = copied_tile();
   const auto copy_folder = [](int i) { return "batch_copy_" + std::to_string(i); };
   std::map<pid_t, Clock::time_point> started;
   for (int i = 0; i < copies; ++i) {
@@ -269,7 +274,7 @@ double timed_split(const TileShares& shares, float radius, const std::string& ou
 // the file system allows), so that the target map files of the copies do not
 // share names: N tiles of equal work.
 TileShares named_copies(int copies) {
-  const std::string tile = folder_of_16()[0] + "/TLB00002.MAP";
+  const std::string tile = copied_tile();
   std::filesystem::create_directories("copies");
   TileShares named;
   for (int i = 0; i < copies; ++i) {
