@@ -1,0 +1,9 @@
+#pragma once
+// The lines the GIS commands print on standard error, in the command line's form.
+#include <string_view>
+
+// "dcw2dmf: MESSAGE" and the hint to --help; returns 2, the usage error's status.
+int refuse_usage(std::string_view message);
+
+// "dcw2dmf: this build has no GDAL: WHAT is not available"; returns 2.
+int refuse_without_gdal(std::string_view what);
