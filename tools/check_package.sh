@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `make package` built in the given build folder:
 # its control fields, that it holds exactly the stripped program, the manual page
-# and the guide, and that it installs into a scratch root, runs there and is
-# removed again without leaving a file behind.
+# and the guide with its documents, and that it installs into a scratch root, runs
+# there and is removed again without leaving a file behind.
 #   tools/check_package.sh build/package
 set -euo pipefail
 
@@ -36,6 +36,9 @@ done
 dpkg-deb --contents "$deb" > "$scratch/contents"
 expected=("./usr/bin/dcw2dmf" "./usr/share/man/man1/dcw2dmf.1.gz"
           "./usr/share/doc/dcw2dmf/README.md")
+for document in "$source_dir"/docs/*.md; do
+  expected+=("./usr/share/doc/dcw2dmf/docs/$(basename "$document")")
+done
 for picture in "$source_dir"/docs/pictures/*.png; do
   expected+=("./usr/share/doc/dcw2dmf/docs/pictures/$(basename "$picture")")
 done
@@ -55,6 +58,10 @@ zcat "$scratch/extracted/usr/share/man/man1/dcw2dmf.1.gz" | cmp - "$source_dir/d
   || fail "the manual page differs from docs/dcw2dmf.1"
 cmp "$scratch/extracted/usr/share/doc/dcw2dmf/README.md" "$source_dir/README.md" \
   || fail "the guide differs from README.md"
+for document in "$source_dir"/docs/*.md; do
+  cmp "$scratch/extracted/usr/share/doc/dcw2dmf/docs/$(basename "$document")" "$document" \
+    || fail "docs/$(basename "$document") differs from the repository's"
+done
 grep -q "^\.TH DCW2DMF 1 [^ ]* \"dcw2dmf $version\"" "$source_dir/docs/dcw2dmf.1" \
   || fail "the manual page's title line does not name version $version"
 if command -v groff >/dev/null; then
