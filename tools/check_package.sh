@@ -64,13 +64,9 @@ for document in "$source_dir"/docs/*.md; do
 done
 grep -q "^\.TH DCW2DMF 1 [^ ]* \"dcw2dmf $version\"" "$source_dir/docs/dcw2dmf.1" \
   || fail "the manual page's title line does not name version $version"
-if command -v groff >/dev/null; then
-  warnings=$(groff -man -Tutf8 -ww -z "$source_dir/docs/dcw2dmf.1" 2>&1)
-  [ -z "$warnings" ] || fail "the manual page does not format cleanly: $warnings"
-fi
-if command -v mandoc >/dev/null; then
-  mandoc -Tlint -W warning "$source_dir/docs/dcw2dmf.1" || fail "the manual page has faults"
-fi
+manual_status=0
+"$source_dir/tools/check_manual_page.sh" "$source_dir/docs/dcw2dmf.1" || manual_status=$?
+[ "$manual_status" = 0 ] || [ "$manual_status" = 77 ] || fail "the manual page does not format cleanly"
 
 # Installed into a scratch root with its own package database, the program runs
 # (no terminal: it says so and exits with status 2; --version answers with the
