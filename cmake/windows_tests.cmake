@@ -25,15 +25,14 @@ list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
      ${CMAKE_SOURCE_DIR}/tests/batch/batch_program_test.cpp
      ${CMAKE_SOURCE_DIR}/tests/batch/batch_terminal_test.cpp)
 
-# test_platform: the POSIX drive and separator rule; symbolic links, named pipes
-# and /dev/full.
+# test_platform: the POSIX drive and separator rule; symbolic links and named
+# pipes.
 set(DCW_WINDOWS_LEFT_OUT_platform
     HostPath.DriveLetterDroppedAndBackslashesBecomeSlashes
     MapFilePath.FolderConvertedFileNameKeptAsListed
     MapFilePath.NamePrefixIsNotPartOfThePath
     ListMapFolder.MapFilesAndFoldersInNameOrder
-    ListMapFolder.LastPartOfTheFolderTextIsANamePrefix
-    TextFile.FullDeviceIsDiskFull)
+    ListMapFolder.LastPartOfTheFolderTextIsANamePrefix)
 
 # test_source_map: the Windows build reads through the read-ahead buffer only;
 # symbolic links, named pipes and /dev/null, and a path through a file, which is

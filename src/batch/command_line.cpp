@@ -6,6 +6,7 @@
 #include "batch/batch_run.h"
 #include "batch/help_text.h"
 #include "platform/memory_for_jobs.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal_io.h"
 
 namespace {
@@ -38,6 +39,7 @@ int run_command_line(const std::vector<std::string>& arguments) {
   }
   BatchContext context;
   context.progress = !command.options.quiet && standard_error_is_terminal();
+  ignore_broken_pipes();      // a run that converted everything ends with 0
   prepare_memory_for_jobs();  // the whole process is the batch's from here on
   return run_batch(command.options, context);
 }

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 
 #include "platform/fatal_error.h"
+#include "platform/file_open.h"
 #include "ui/terminal/terminal_colours.h"
 
 namespace {
@@ -66,8 +68,10 @@ Picture make_picture(int width, int height) {
 
 void write_png_picture(const std::string& path, const Picture& picture) {
   PngWrite write;
-  write.file = std::fopen(path.c_str(), "wb");
-  if (write.file == nullptr) raise_fatal(kPathFileAccessError);
+  write.file = open_stream_for_writing(path);
+  if (write.file == nullptr) {
+    raise_fatal(is_full_disk_error(errno) ? kDiskFull : kPathFileAccessError);
+  }
   write.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   write.info = write.png == nullptr ? nullptr : png_create_info_struct(write.png);
   std::vector<png_byte> row(static_cast<size_t>((picture.width + 1) / 2));

@@ -2,11 +2,19 @@
 // Opening the files that the system reads and writes: their bytes as they are
 // (no line-end translation anywhere), not handed on to programs started later.
 // One form per operating system (file_open_posix.cpp, file_open_windows.cpp).
+#include <cstdio>
 #include <string>
 
-// Opens for writing, created anew (an existing file of that name is emptied).
-// A file descriptor, or -1 with errno telling why.
+// Opens for writing, created anew (an existing file of that name is emptied),
+// with mode 0666 under the umask. Never waits: a FIFO, a device or a folder under
+// the name is refused at once and left as it is. A file descriptor, or -1 with
+// errno telling why.
 int open_file_for_writing(const std::string& name);
+// The same for a file that must not be there yet (a temporary name): -1 with
+// EEXIST when anything has that name.
+int open_new_file_for_writing(const std::string& name);
+// open_file_for_writing as a stream of the C library ("wb"): nullptr with errno.
+std::FILE* open_stream_for_writing(const std::string& name);
 // Opens an existing file for reading. A file descriptor, or -1 with errno set.
 int open_file_for_reading(const std::string& name);
 // Whether errno after a failed create or write says that the disk is full.

@@ -9,18 +9,60 @@
 
 namespace {
 
+// Files are made with every permission the umask leaves (0666 under it), as
+// other programs make them.
+constexpr mode_t kNewFileMode = 0666;
+
 int open_retrying(const std::string& name, int flags) {
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+    fd = ::open(name.c_str(), flags | O_CLOEXEC, kNewFileMode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
 
+// Keeps a file opened without waiting only when it is a regular file, its
+// writes waiting as usual from then on; anything else closed, with errno EACCES
+// (a folder EISDIR). A failed open (-1) passes through with its errno.
+int keep_regular_for_writing(int fd) {
+  if (fd < 0) return -1;
+  struct stat status {};
+  int error = 0;
+  if (::fstat(fd, &status) != 0) {
+    error = errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    error = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+  } else {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error == 0) return fd;
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
 }  // namespace
 
+// Opened without waiting (a FIFO with no reader refuses at once, ENXIO, instead
+// of waiting for one) and emptied only once it is known to be a regular file, so
+// that a FIFO, a device or a folder under the name is refused and left as it is.
 int open_file_for_writing(const std::string& name) {
-  return open_retrying(name, O_WRONLY | O_CREAT | O_TRUNC);
+  const int fd = keep_regular_for_writing(open_retrying(name, O_WRONLY | O_CREAT | O_NONBLOCK));
+  if (fd < 0) return -1;
+  int truncated;
+  do {
+    truncated = ::ftruncate(fd, 0);
+  } while (truncated != 0 && errno == EINTR);
+  if (truncated == 0) return fd;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+int open_new_file_for_writing(const std::string& name) {
+  return keep_regular_for_writing(open_retrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK));
 }
 
 int open_file_for_reading(const std::string& name) {
@@ -46,4 +88,12 @@ int reading_error(const std::string& name) {
                                               : kNotARegularFile;
   ::close(fd);
   return error;
+}
+
+std::FILE* open_stream_for_writing(const std::string& name) {
+  const int fd = open_file_for_writing(name);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) ::close(fd);
+  return stream;
 }

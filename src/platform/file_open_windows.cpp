@@ -10,9 +10,39 @@
 
 #include "platform/file_open.h"
 
+namespace {
+
+// Keeps an opened file only when it is a file on a disk: a device (CON, NUL,
+// COM1...) or a pipe under the name is closed again, with errno EACCES. A failed
+// open (-1) passes through with its errno.
+int keep_disk_file(int fd) {
+  if (fd < 0) return -1;
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (::GetFileType(handle) == FILE_TYPE_DISK) return fd;
+  ::_close(fd);
+  errno = EACCES;
+  return -1;
+}
+
+int open_writing(const std::string& name, int flags) {
+  return keep_disk_file(::_open(
+      name.c_str(), flags | _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE));
+}
+
+}  // namespace
+
+// A device name is opened without truncating it, then refused.
 int open_file_for_writing(const std::string& name) {
-  return ::_open(name.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                 _S_IREAD | _S_IWRITE);
+  const int fd = open_writing(name, 0);
+  if (fd < 0) return -1;
+  if (::_chsize_s(fd, 0) == 0) return fd;
+  ::_close(fd);
+  errno = EACCES;
+  return -1;
+}
+
+int open_new_file_for_writing(const std::string& name) {
+  return open_writing(name, _O_EXCL);
 }
 
 int open_file_for_reading(const std::string& name) {
@@ -36,4 +66,12 @@ int reading_error(const std::string& name) {
   if (fd < 0) return errno;
   ::_close(fd);
   return 0;
+}
+
+std::FILE* open_stream_for_writing(const std::string& name) {
+  const int fd = open_file_for_writing(name);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::_fdopen(fd, "wb");
+  if (stream == nullptr) ::_close(fd);
+  return stream;
 }

@@ -248,7 +248,7 @@ TEST(TileOverview, FilesThatCannotBeCreatedOrWritten) {
   } cases[] = {
       {"no-such-folder/tile.png", kPathFileAccessError},
       {".", kPathFileAccessError},
-      {"/dev/full", kDiskFull},
+      {"/dev/full", kPathFileAccessError},  // a device: only a file is written
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -89,27 +89,6 @@ TEST(TextFile, RefusedCreateIsPathFileAccessError) {
   }
 }
 
-TEST(TextFile, FullDeviceIsDiskFull) {
-  TempFolder folder;
-  const std::string name = folder.file("full.dmf");
-  std::filesystem::create_symlink("/dev/full", name);
-
-  TextFile on_close = create_text_file(name);
-  write_bytes(on_close, "a line\r\n");
-  EXPECT_EQ(fatal_message_of([&] { close_text_file(on_close); }), kDiskFull);
-  EXPECT_EQ(on_close.fd, -1);
-
-  TextFile on_flush = create_text_file(name);
-  write_bytes(on_flush, "a line\r\n");
-  EXPECT_EQ(fatal_message_of([&] { flush_text_file(on_flush); }), kDiskFull);
-
-  TextFile on_write = create_text_file(name);
-  EXPECT_EQ(fatal_message_of([&] { write_bytes(on_write, std::string(200000, 'x')); }), kDiskFull);
-
-  TextFile in_destructor = create_text_file(name);
-  write_bytes(in_destructor, "lost, quietly\r\n");  // the destructor must not throw
-}
-
 TEST(TextFile, WriteAfterCloseIsPathFileAccessError) {
   TempFolder folder;
   TextFile file = create_text_file(folder.file("c.dmf"));

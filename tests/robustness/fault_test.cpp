@@ -36,7 +36,7 @@ std::string road_tile_bytes() {
   return program_fixture::tile_bytes(program_fixture::road_and_town_tile());
 }
 
-enum class Obstacle { folder, read_only_file, full_disk };
+enum class Obstacle { folder, read_only_file, device };
 
 // Puts something in the way of the file of that name.
 void put_obstacle(Obstacle obstacle, const std::string& name) {
@@ -48,7 +48,7 @@ void put_obstacle(Obstacle obstacle, const std::string& name) {
       program_fixture::write_file(name, kStale);
       ::chmod(name.c_str(), 0444);
       return;
-    case Obstacle::full_disk:
+    case Obstacle::device:
       fs::create_symlink("/dev/full", name);
       return;
   }
@@ -62,7 +62,7 @@ void expect_obstacle_kept(Obstacle obstacle, const std::string& name) {
     case Obstacle::read_only_file:
       EXPECT_EQ(program_fixture::read_file(name), kStale) << name;
       return;
-    case Obstacle::full_disk:
+    case Obstacle::device:
       EXPECT_EQ(fs::read_symlink(name), "/dev/full") << name;
       return;
   }
@@ -94,10 +94,7 @@ void check_file_fault(const FileFault& fault) {
   KeyScript keys{console};
   set_up(keys).type("\r").type(" ");
   keys.type(std::string(static_cast<size_t>(fault.finished_cells), ' '));
-  const bool target_map_written =
-      fault.blocked != kLogName && fault.obstacle == Obstacle::full_disk;
-  if (target_map_written) keys.type(" ");  // that cell's own wait: the write fails on closing
-  keys.type(" ");                          // the error display's key
+  keys.type(" ");  // the error display's key
   const WholeRun run = run_typed_ahead(console);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.keys_left, 0u);
@@ -129,9 +126,9 @@ TEST(FileFaults, NamesThatCannotBeCreatedOrWritten) {
       {"the second target map's name is a folder", Obstacle::folder, "DEFGHba.dmf",
        kPathFileAccessError, 1, 40},
       {"the log's name is a folder", Obstacle::folder, kLogName, kPathFileAccessError, 0, 14},
-      {"the second target map goes to a full disk", Obstacle::full_disk, "DEFGHba.dmf", kDiskFull,
-       1, 40},
-      {"the log goes to a full disk", Obstacle::full_disk, kLogName, kDiskFull, 0, 14},
+      {"the second target map's name is a device", Obstacle::device, "DEFGHba.dmf",
+       kPathFileAccessError, 1, 40},
+      {"the log's name is a device", Obstacle::device, kLogName, kPathFileAccessError, 0, 14},
   };
   for (const FileFault& fault : faults) check_file_fault(fault);
 }

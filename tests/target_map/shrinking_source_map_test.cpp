@@ -42,7 +42,9 @@ CutRun run_cell_cut_at_first_flush(PassRun& run, const std::string& map_name, in
   const int read_end = ::open("cell.fifo", O_RDONLY | O_NONBLOCK);
   if (read_end < 0) return result;
   ::fcntl(read_end, F_SETPIPE_SZ, 4096);
-  TextFile file = create_text_file("cell.fifo");
+  TextFile file;  // opened here: create_text_file refuses whatever is not a regular file
+  file.fd = ::open("cell.fifo", O_WRONLY | O_CLOEXEC);
+  file.name = "cell.fifo";
   ::fcntl(read_end, F_SETFL, 0);
   std::thread drain([&] {
     char chunk[4096];
