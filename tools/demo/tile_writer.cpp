@@ -3,20 +3,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "source_map/encode.h"
+
 namespace {
-
-void put_be32(uint8_t* at, int32_t value) {
-  const uint32_t bits = static_cast<uint32_t>(value);
-  at[0] = static_cast<uint8_t>(bits >> 24);
-  at[1] = static_cast<uint8_t>(bits >> 16);
-  at[2] = static_cast<uint8_t>(bits >> 8);
-  at[3] = static_cast<uint8_t>(bits);
-}
-
-void put_be16(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value >> 8);
-  at[1] = static_cast<uint8_t>(value);
-}
 
 // The text's bytes, cut or padded with pad to width.
 void put_text(uint8_t* at, const std::string& text, size_t width, char pad) {
@@ -34,51 +23,42 @@ void write_out(TileWriter& writer, const std::array<uint8_t, N>& bytes) {
 
 void write_point(TileWriter& writer, uint8_t flag, RawPoint point) {
   std::array<uint8_t, 10> record{};
-  record[0] = flag;
-  put_be32(&record[2], point.x);
-  put_be32(&record[6], point.y);
+  encode_point_record(record.data(), flag, point.x, point.y);
   write_out(writer, record);
   ++writer.summary.points;
 }
 
 void write_label(TileWriter& writer, const TileLabel& label) {
   if (label.text.size() > 31) throw std::runtime_error("label text too long: " + label.text);
-  std::array<uint8_t, 44> record{};
-  put_be16(&record[0], label.kind);
-  put_be32(&record[2], label.at.x);
-  put_be32(&record[6], label.at.y);
-  put_be16(&record[10], label.value);
-  put_text(&record[12], label.text, 32, '\0');
+  std::array<uint8_t, kLabelRecordSize> record{};
+  encode_label_record(record.data(), label.kind, label.at.x, label.at.y, label.value, label.text);
   write_out(writer, record);
 }
 
 void write_trailing(TileWriter& writer, const TileTrailing& trailing) {
-  std::array<uint8_t, 44> record{};
-  put_be16(&record[0], trailing.kind);
-  put_be32(&record[2], trailing.at.x);
-  put_be32(&record[6], trailing.at.y);
+  std::array<uint8_t, kLabelRecordSize> record{};
+  encode_be16(&record[0], trailing.kind);
+  encode_be32(&record[2], trailing.at.x);
+  encode_be32(&record[6], trailing.at.y);
   put_text(&record[10], trailing.name, 11, ' ');
   write_out(writer, record);
 }
 
 std::array<uint8_t, 256> header_bytes(const TileTexts& texts, const TileFrame& frame,
                                       const TileSummary& summary) {
-  std::array<uint8_t, 256> header{};
-  put_text(&header[0], texts.map_type, 4, ' ');
-  put_text(&header[4], texts.map_version, 4, ' ');
-  put_text(&header[8], texts.file_name, 32, ' ');
-  put_text(&header[40], texts.map_name, 32, ' ');
-  put_text(&header[72], texts.map_maker, 8, ' ');
-  put_be32(&header[80], 5);  // tile size in degrees
-  put_be32(&header[84], frame.west);
-  put_be32(&header[88], frame.west + kTileSpan);
-  put_be32(&header[92], frame.north);
-  put_be32(&header[96], frame.north + kTileSpan);
-  put_be32(&header[104], summary.polylines);
-  put_be32(&header[108], summary.points);
-  put_be32(&header[112], summary.labels);
-  put_be32(&header[116], summary.trailing);
-  return header;
+  SourceMapHeader header;
+  set_header_text(header.map_type, texts.map_type);
+  set_header_text(header.map_version, texts.map_version);
+  set_header_text(header.file_name, texts.file_name);
+  set_header_text(header.map_name, texts.map_name);
+  set_header_text(header.map_maker, texts.map_maker);
+  header.west_edge = frame.west;
+  header.east_edge = frame.west + kTileSpan;
+  header.north_edge = frame.north;
+  header.south_edge = frame.north + kTileSpan;
+  header.point_count = summary.points;
+  header.label_count = summary.labels;
+  return encode_header(header, summary.polylines, summary.trailing);
 }
 
 }  // namespace
