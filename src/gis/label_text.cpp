@@ -51,27 +51,37 @@ static_assert(kLatinLetters.size() == 0x180 - 0xC0);
 
 std::string_view latin_ligature(uint32_t code_point) {
   switch (code_point) {
-    case 0xC6: return "AE";
-    case 0xDE: return "Th";
-    case 0xDF: return "ss";
-    case 0xE6: return "ae";
-    case 0xFE: return "th";
-    case 0x132: return "IJ";
-    case 0x133: return "ij";
-    case 0x152: return "OE";
-    case 0x153: return "oe";
-    default: return "?";
+    case 0xC6:
+      return "AE";
+    case 0xDE:
+      return "Th";
+    case 0xDF:
+      return "ss";
+    case 0xE6:
+      return "ae";
+    case 0xFE:
+      return "th";
+    case 0x132:
+      return "IJ";
+    case 0x133:
+      return "ij";
+    case 0x152:
+      return "OE";
+    case 0x153:
+      return "oe";
+    default:
+      return "?";
   }
 }
 
 // Greek U+0391 to U+03A9 (capitals; small letters are 0x20 further on).
-constexpr std::array<std::string_view, 25> kGreek = {
-    "A", "V", "G", "D", "E", "Z", "I", "Th", "I", "K", "L", "M", "N",
-    "X", "O", "P", "R", "S", "S", "T", "Y", "F", "Ch", "Ps", "O"};
+constexpr std::array<std::string_view, 25> kGreek = {"A", "V", "G", "D", "E",  "Z",  "I", "Th", "I",
+                                                     "K", "L", "M", "N", "X",  "O",  "P", "R",  "S",
+                                                     "S", "T", "Y", "F", "Ch", "Ps", "O"};
 // Cyrillic U+0410 to U+042F (capitals; small letters are 0x20 further on).
 constexpr std::array<std::string_view, 32> kCyrillic = {
-    "A", "B", "V", "G", "D", "E",  "Zh", "Z",    "I", "Y", "K", "L", "M",  "N",  "O",  "P",
-    "R", "S", "T", "U", "F", "Kh", "Ts", "Ch", "Sh", "Shch", "", "Y", "", "E", "Yu", "Ya"};
+    "A", "B", "V", "G", "D", "E",  "Zh", "Z",  "I",  "Y",    "K", "L", "M", "N", "O",  "P",
+    "R", "S", "T", "U", "F", "Kh", "Ts", "Ch", "Sh", "Shch", "",  "Y", "",  "E", "Yu", "Ya"};
 
 std::string lower_case(std::string_view text) {
   std::string lower(text);
@@ -97,37 +107,84 @@ std::string plain_letters(uint32_t code_point) {
     return lower_case(kCyrillic[code_point - 0x430]);
   }
   switch (code_point) {
-    case 0xA0: return " ";
-    case 0xB4: case 0x2018: case 0x2019: case 0x201B: case 0x2032: return "'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return "\"";
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return "-";
-    case 0x2026: return "...";
-    case 0x218: return "S";
-    case 0x219: return "s";
-    case 0x21A: return "T";
-    case 0x21B: return "t";
-    case 0x386: return "A";
-    case 0x388: return "E";
-    case 0x389: case 0x38A: return "I";
-    case 0x38C: case 0x38F: return "O";
-    case 0x38E: return "Y";
-    case 0x3AC: return "a";
-    case 0x3AD: return "e";
-    case 0x3AE: case 0x3AF: return "i";
-    case 0x3CC: case 0x3CE: return "o";
-    case 0x3CD: return "y";
-    case 0x3C2: return "s";
-    case 0x401: return "Yo";
-    case 0x451: return "yo";
-    case 0x404: return "Ye";
-    case 0x454: return "ye";
-    case 0x406: return "I";
-    case 0x456: return "i";
-    case 0x407: return "Yi";
-    case 0x457: return "yi";
-    case 0x490: return "G";
-    case 0x491: return "g";
-    default: return "?";
+    case 0xA0:
+      return " ";
+    case 0xB4:
+    case 0x2018:
+    case 0x2019:
+    case 0x201B:
+    case 0x2032:
+      return "'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033:
+      return "\"";
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2212:
+      return "-";
+    case 0x2026:
+      return "...";
+    case 0x218:
+      return "S";
+    case 0x219:
+      return "s";
+    case 0x21A:
+      return "T";
+    case 0x21B:
+      return "t";
+    case 0x386:
+      return "A";
+    case 0x388:
+      return "E";
+    case 0x389:
+    case 0x38A:
+      return "I";
+    case 0x38C:
+    case 0x38F:
+      return "O";
+    case 0x38E:
+      return "Y";
+    case 0x3AC:
+      return "a";
+    case 0x3AD:
+      return "e";
+    case 0x3AE:
+    case 0x3AF:
+      return "i";
+    case 0x3CC:
+    case 0x3CE:
+      return "o";
+    case 0x3CD:
+      return "y";
+    case 0x3C2:
+      return "s";
+    case 0x401:
+      return "Yo";
+    case 0x451:
+      return "yo";
+    case 0x404:
+      return "Ye";
+    case 0x454:
+      return "ye";
+    case 0x406:
+      return "I";
+    case 0x456:
+      return "i";
+    case 0x407:
+      return "Yi";
+    case 0x457:
+      return "yi";
+    case 0x490:
+      return "G";
+    case 0x491:
+      return "g";
+    default:
+      return "?";
   }
 }
 
@@ -141,7 +198,11 @@ std::string label_text(std::string_view utf8) {
   std::vector<uint32_t> code_points;
   for (std::size_t at = 0; at < utf8.size();) {
     const uint32_t code_point = next_code_point(utf8, at);
-    if (!is_control(code_point)) code_points.push_back(code_point);
+    if (code_point == '\t' || code_point == '\n' || code_point == '\r') {
+      code_points.push_back(' ');
+    } else if (!is_control(code_point)) {
+      code_points.push_back(code_point);
+    }
   }
   bool all_glyphs = true;
   for (const uint32_t code_point : code_points) {

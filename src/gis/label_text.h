@@ -5,8 +5,8 @@
 // keeps its ü, byte 0x81); a text with any letter that code page 437 lacks is
 // written in plain letters throughout, so that a name is never half glyphs and
 // half transliteration ("Łódź" becomes "Lodz", "São Paulo" "Sao Paulo",
-// "Москва" "Moskva"). Characters neither way can write become "?"; control
-// characters are left out.
+// "Москва" "Moskva"). Characters neither way can write become "?"; tabs and
+// line breaks become blanks, other control characters are left out.
 #include <string>
 #include <string_view>
 

@@ -86,9 +86,10 @@ Places places_of(PlanePoint from, PlanePoint to) {
 }
 
 struct CutState {
-  OpenTile open[4];
+  OpenTile open[4];  // the pieces the last stretch went on
   int open_count = 0;
-  bool first_open = false;  // the line's first piece is still open
+  OpenTile first[4];  // the pieces the line's first stretch began
+  int first_count = -1;  // -1 until a stretch has been in a tile
 };
 
 void add_stretch(LineCut& cut, CutState& state, PlanePoint from, PlanePoint to) {
@@ -116,28 +117,29 @@ void add_stretch(LineCut& cut, CutState& state, PlanePoint from, PlanePoint to) 
       next[next_count++] = {row, column, index};
     }
   }
-  if (state.first_open) {
-    bool kept = false;
-    for (int i = 0; i < next_count; ++i) kept = kept || next[i].piece == 0;
-    state.first_open = kept;
-  }
   std::copy(next, next + next_count, state.open);
   state.open_count = next_count;
+  if (state.first_count < 0 && next_count > 0) {
+    std::copy(next, next + next_count, state.first);
+    state.first_count = next_count;
+  }
 }
 
-// A closed line's last piece, still open at its end, and its first piece, open
-// from its start, in one tile: the last piece goes on into the first.
+// A closed line whose last piece is still open at its end in a tile where a
+// piece began at its start: the last piece goes on into that one.
 void join_ring_ends(LineCut& cut, const CutState& state) {
-  if (!state.first_open || cut.count < 2) return;
   for (int i = 0; i < state.open_count; ++i) {
-    const std::size_t last = state.open[i].piece;
-    if (last == 0 || !(cut.pieces[last].tile == cut.pieces[0].tile)) continue;
-    std::vector<TilePoint>& joined = cut.pieces[last].points;
-    for (const TilePoint point : cut.pieces[0].points) append_point(joined, point);
-    std::swap(cut.pieces[0].points, joined);
-    std::swap(cut.pieces[last], cut.pieces[cut.count - 1]);
-    --cut.count;
-    return;
+    const OpenTile& last = state.open[i];
+    for (int j = 0; j < state.first_count; ++j) {
+      const OpenTile& first = state.first[j];
+      if (first.row != last.row || first.column != last.column || first.piece == last.piece) {
+        continue;
+      }
+      std::vector<TilePoint>& joined = cut.pieces[last.piece].points;
+      for (const TilePoint point : cut.pieces[first.piece].points) append_point(joined, point);
+      std::swap(cut.pieces[first.piece].points, joined);
+      joined.clear();  // dropped with the short pieces
+    }
   }
 }
 
@@ -156,7 +158,6 @@ void drop_short_pieces(LineCut& cut) {
 void cut_line(const std::vector<PlanePoint>& line, LineCut& cut) {
   cut.count = 0;
   CutState state;
-  state.first_open = true;
   for (std::size_t i = 1; i < line.size(); ++i) {
     const PlanePoint a = line[i - 1], b = line[i];
     find_crossings(a, b, cut.crossings);

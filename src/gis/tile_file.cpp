@@ -37,9 +37,8 @@ bool write_bytes(std::FILE* file, const uint8_t* bytes, std::size_t count) {
 
 bool write_records(std::FILE* file, TileKey tile, const TileRecords& records, std::size_t labels,
                    const std::string& map_name) {
-  const std::array<uint8_t, 256> header =
-      encode_header(tile_header(tile, records, labels, map_name),
-                    static_cast<int32_t>(records.polylines), 0);
+  const std::array<uint8_t, 256> header = encode_header(
+      tile_header(tile, records, labels, map_name), static_cast<int32_t>(records.polylines), 0);
   if (!write_bytes(file, header.data(), header.size())) return false;
   if (!write_bytes(file, records.point_bytes.data(), records.point_bytes.size())) return false;
   std::array<uint8_t, kLabelRecordSize> record{};
@@ -61,8 +60,8 @@ std::string tile_part_name(TileKey tile) {
   return "." + tile_file_name(tile) + ".part";
 }
 
-TileFileResult write_tile_file(const std::string& folder, TileKey tile,
-                               const TileRecords& records, const std::string& map_name) {
+TileFileResult write_tile_file(const std::string& folder, TileKey tile, const TileRecords& records,
+                               const std::string& map_name) {
   TileFileResult result;
   const std::size_t labels = std::min(records.labels.size(), kMostTileLabels);
   result.labels_left_out = records.labels.size() - labels;

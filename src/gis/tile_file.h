@@ -17,14 +17,14 @@ inline constexpr std::size_t kMostTileLabels = 65535;
 std::string tile_file_name(TileKey tile);
 
 struct TileFileResult {
-  std::string error;  // empty when the tile was written; else why not
+  std::string error;                // empty when the tile was written; else why not
   std::size_t labels_left_out = 0;  // the labels beyond kMostTileLabels
 };
 
 // Writes the tile into folder ("" for the current folder), replacing a file of
 // that name. A tile with more labels than the count can hold keeps the first
 // kMostTileLabels of them in reading order and leaves out the rest.
-TileFileResult write_tile_file(const std::string& folder, TileKey tile,
-                               const TileRecords& records, const std::string& map_name);
+TileFileResult write_tile_file(const std::string& folder, TileKey tile, const TileRecords& records,
+                               const std::string& map_name);
 // The temporary name of the tile while it is written.
 std::string tile_part_name(TileKey tile);

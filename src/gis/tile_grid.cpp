@@ -9,8 +9,8 @@ char step_character(int32_t steps) {
 }  // namespace
 
 std::string tile_name(TileKey tile) {
-  const int32_t north_steps = 18 - tile.row;     // corner latitude / 5, north positive
-  const int32_t west_steps = tile.column - 36;   // corner longitude / 5, east positive
+  const int32_t north_steps = 18 - tile.row;    // corner latitude / 5, north positive
+  const int32_t west_steps = tile.column - 36;  // corner longitude / 5, east positive
   std::string name = "DCW";
   name += north_steps > 0 ? 'N' : 'S';
   name += step_character(north_steps > 0 ? north_steps : -north_steps);

@@ -10,8 +10,8 @@ inline constexpr int32_t kRawPerDegree = 36000;
 inline constexpr int32_t kTileRaw = 5 * kRawPerDegree;  // a tile's side
 inline constexpr int32_t kGridRows = 36;
 inline constexpr int32_t kGridColumns = 72;
-inline constexpr int32_t kWorldRawWidth = kGridColumns * kTileRaw;   // 360 degrees
-inline constexpr int32_t kWorldRawHeight = kGridRows * kTileRaw;     // 180 degrees
+inline constexpr int32_t kWorldRawWidth = kGridColumns * kTileRaw;  // 360 degrees
+inline constexpr int32_t kWorldRawHeight = kGridRows * kTileRaw;    // 180 degrees
 
 struct TileKey {
   int32_t row = 0;     // 0 (90N to 85N) to 35 (85S to 90S)
