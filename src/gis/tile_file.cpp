@@ -11,7 +11,8 @@
 namespace {
 
 std::string in_folder(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 SourceMapHeader tile_header(TileKey tile, const TileRecords& records, std::size_t labels,
