@@ -102,17 +102,9 @@ bool set_colour(OptionParse& parse, std::string_view choice) {
   return true;
 }
 
-// The radius as the radius prompt reads its reply.
 bool set_radius(OptionParse& parse, std::string_view text) {
-  float radius = 0.0f;
-  const NumberReply reply = parse_single(text, radius);
-  if (reply == NumberReply::not_a_number) {
-    return fail(parse, "radius '" + std::string(text) + "' is not a number");
-  }
-  if (reply == NumberReply::overflow || !is_good_radius(radius)) {
-    return fail(parse, "radius '" + std::string(text) + "' is not between 5 and 50");
-  }
-  parse.command.options.radius = radius;
+  std::string message;
+  if (!read_radius(text, parse.command.options.radius, message)) return fail(parse, message);
   return true;
 }
 
@@ -246,6 +238,21 @@ void parse_convert(OptionParse& parse) {
 
 }  // namespace
 
+bool read_radius(std::string_view text, float& radius, std::string& message) {
+  float value = 0.0f;
+  const NumberReply reply = parse_single(text, value);
+  if (reply == NumberReply::not_a_number) {
+    message = "radius '" + std::string(text) + "' is not a number";
+    return false;
+  }
+  if (reply == NumberReply::overflow || !is_good_radius(value)) {
+    message = "radius '" + std::string(text) + "' is not between 5 and 50";
+    return false;
+  }
+  radius = value;
+  return true;
+}
+
 ColourTable default_batch_colours() {
   return selected_colours(default_feature_rows(), default_colour_table());
 }
@@ -264,7 +271,7 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments, int 
   } else if (first.size() > 1 && first[0] == '-') {
     fail(parse, "unknown option '" + first + "'");
   } else {
-    fail(parse, "unknown command '" + first + "' (the command is convert)");
+    fail(parse, "unknown command '" + first + "' (the commands are convert and info)");
   }
   if (parse.failed) parse.command.action = CommandAction::usage_error;
   return parse.command;

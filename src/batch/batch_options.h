@@ -3,6 +3,7 @@
 // and its tiles and folders.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/colour_table.h"
@@ -31,6 +32,10 @@ struct ParsedCommand {
 // The arguments after the program's name (at least one). default_jobs is what
 // -j stands at when not given.
 ParsedCommand parse_command_line(const std::vector<std::string>& arguments, int default_jobs);
+
+// The radius as the radius prompt reads its reply; false with the message
+// (without "dcw2dmf: ") when it is not a number from 5 to 50.
+bool read_radius(std::string_view text, float& radius, std::string& message);
 
 // The colour table of the feature screen's defaults.
 ColourTable default_batch_colours();

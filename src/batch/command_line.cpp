@@ -5,6 +5,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/help_text.h"
+#include "batch/info_command.h"
 #include "platform/memory_for_jobs.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal_io.h"
@@ -24,6 +25,9 @@ int print_text(std::string_view text) {
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& arguments) {
+  if (arguments.at(0) == "info") {
+    return run_info_command({arguments.begin() + 1, arguments.end()}, InfoStreams{});
+  }
   const ParsedCommand command = parse_command_line(arguments, all_processors());
   switch (command.action) {
     case CommandAction::help:

@@ -10,14 +10,14 @@
 #include "overview/png_picture.h"
 #include "platform/fatal_error.h"
 #include "source_map/point_records.h"
+#include "source_map/record_counts.h"
 #include "source_map/source_map_header.h"
 #include "source_map/source_map_reader.h"
 
 namespace {
 
 constexpr int kPictureHeight = 2000;
-constexpr int64_t kTileSize = 180000;     // 5 degrees in raw units
-constexpr int32_t kPlaceRecordSize = 44;  // a label or trailing record
+constexpr int64_t kTileSize = 180000;  // 5 degrees in raw units
 
 constexpr uint8_t kBorderColour = 8;    // dark grey
 constexpr uint8_t kNameColour = 15;     // white
@@ -137,15 +137,6 @@ void write_cell_name(Picture& picture, const PictureFrame& frame, const GridCell
   write_in_box(picture, box, std::string_view(name).substr(letters, 2));
 }
 
-// How many records of the size from start on the file holds, at most claimed; a
-// last record that the file holds only in part counts when partial is set.
-int64_t records_held(const SourceMapReader& reader, int64_t start, int64_t claimed, int32_t size,
-                     bool partial) {
-  if (claimed <= 0 || start >= reader.file_size) return 0;
-  const int64_t bytes = reader.file_size - start;
-  return std::min(claimed, (bytes + (partial ? size - 1 : 0)) / size);
-}
-
 // A label or trailing record begins, like a point record, with a flag byte and
 // its raw point.
 PointRecord read_place(SourceMapReader& reader, int64_t offset) {
@@ -191,15 +182,11 @@ void draw_place_dots(Picture& picture, const PictureFrame& frame, SourceMapReade
 // The labels after the point records, then the trailing places up to the file's end.
 void draw_places(Picture& picture, const PictureFrame& frame, SourceMapReader& reader,
                  const SourceMapHeader& header) {
-  const int64_t labels_start =
-      kFirstPointRecord + int64_t{kPointRecordSize} * std::max<int32_t>(header.point_count, 0);
-  const int64_t labels =
-      records_held(reader, labels_start, header.label_count_low, kPlaceRecordSize, true);
-  draw_place_dots(picture, frame, reader, labels_start, labels, kLabelColour);
-  const int64_t trailing_start = labels_start + labels * kPlaceRecordSize;
-  const int64_t trailing =
-      records_held(reader, trailing_start, reader.file_size, kPlaceRecordSize, true);
-  draw_place_dots(picture, frame, reader, trailing_start, trailing, kTrailingColour);
+  const int64_t size = reader.file_size;
+  draw_place_dots(picture, frame, reader, first_label_record(header), labels_held(header, size),
+                  kLabelColour);
+  draw_place_dots(picture, frame, reader, first_trailing_record(header, size),
+                  trailing_held(header, size), kTrailingColour);
 }
 
 }  // namespace
@@ -215,8 +202,8 @@ void write_tile_overview(const std::string& png_path, const std::string& source_
   for (GridWalk walk = start_grid_walk(header, radius, base_name); next_cell(walk, cell);) {
     draw_cell_border(picture, frame, cell);
   }
-  const int64_t points =
-      records_held(reader, kFirstPointRecord, header.point_count, kPointRecordSize, false);
+  const int64_t points = records_held(reader.file_size, kFirstPointRecord, header.point_count,
+                                      kPointRecordSize, false);
   draw_point_records(picture, frame, reader, points, colours);
   draw_places(picture, frame, reader, header);
   for (GridWalk walk = start_grid_walk(header, radius, base_name); next_cell(walk, cell);) {

@@ -44,9 +44,10 @@ TEST(BatchProgram, TheReadmeQuotesTheHelpText) {
 TEST(BatchProgram, AUsageErrorIsOneLineAndTheHintWithStatusTwo) {
   ScratchFolder scratch;
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"tiles"}, "dcw2dmf: unknown command 'tiles' (the command is convert)\n"},
+      {{"tiles"}, "dcw2dmf: unknown command 'tiles' (the commands are convert and info)\n"},
       {{"--frobnicate"}, "dcw2dmf: unknown option '--frobnicate'\n"},
       {{"convert"}, "dcw2dmf: convert: no tile or folder given\n"},
+      {{"info", "--radius"}, "dcw2dmf: option '--radius' needs a value\n"},
       {{"convert", "-r", "51", "x"}, "dcw2dmf: radius '51' is not between 5 and 50\n"},
       {{"convert", "-j", "x", "x"}, "dcw2dmf: jobs 'x' is not a number from 1 to 1024\n"},
   };
