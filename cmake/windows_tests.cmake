@@ -56,8 +56,10 @@ set(DCW_WINDOWS_LEFT_OUT_robustness
 
 # test_batch: the option table holds --overview, which a build without libpng
 # (as the Windows build is) refuses; and two refusals whose expected messages
-# join a folder and a file name with "/", where Windows joins them with "\".
+# join a folder and a file name with "/", where Windows joins them with "\"; a
+# folder made read-only, which on Windows still takes new files.
 set(DCW_WINDOWS_LEFT_OUT_batch
+    BatchChecks.AnOutputFolderThatRefusesNewFilesIsNamedFirst
     BatchOptions.GoodOptionsInEveryForm
     BatchRefusals.TilesWhoseStemsClashAreRefusedBeforeAnythingIsWritten
     BatchRefusals.AMissingOrUnreadableOperandIsNamedBeforeAnythingIsWritten)

@@ -64,11 +64,15 @@ Job take_job(BatchRun& run) {
   }
 }
 
+// Whether the tile has a log: unless --cells or --bbox takes in none of its cells.
+bool writes_log(const BatchRun& run, const TileRun& tile) {
+  return tile.tile->wanted_cells > 0 || !selects_part(run.options.selection);
+}
+
 // The log closed, the picture drawn, and what only the cells needed let go.
 void finish_tile(BatchRun& run, TileRun& tile, std::string& file) {
-  close_processing_log(tile.log);
-  run.tally.files_written += 1;
-  if (run.options.overview) {
+  if (writes_log(run, tile)) close_processing_log(tile.log);
+  if (run.options.overview && writes_log(run, tile)) {
     file = output_path(run.options, tile.tile->base_name + ".png");
     write_tile_overview(file, tile.tile->path, run.options.colours, run.options.radius,
                         tile.tile->base_name);
@@ -121,6 +125,7 @@ void log_ready_cells(TileRun& tile, std::unique_lock<std::mutex>& lock) {
       for (; at < end; ++at) {
         const GridCell& cell = tile.cells[at].cell;
         const CellOutcome& done = tile.outcomes[at];
+        if (done.skipped) continue;
         log_cell(tile.log, cell.target_file_name, done.point_total, done.label_lines,
                  cell.top_latitude, cell.left_longitude);
       }
@@ -140,9 +145,11 @@ void log_ready_cells(TileRun& tile, std::unique_lock<std::mutex>& lock) {
 // log. The tile finished after its last line. A line that cannot be written
 // ends the batch after its cell, and no line is written after it.
 void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, const CellOutcome& outcome) {
-  run.tally.files_written += 1;
-  run.tally.cells_done += 1;
-  run.tally.points += outcome.point_total;
+  if (!outcome.skipped) {
+    run.tally.files_written += 1;
+    run.tally.cells_done += 1;
+    run.tally.points += outcome.point_total;
+  }
   std::unique_lock<std::mutex> lock(tile.mutex);
   tile.outcomes[at] = outcome;  // no line before the first cell's, which opens the log
   if (tile.logging || tile.log_failed) return;
@@ -170,6 +177,7 @@ bool open_tile_log(BatchRun& run, TileRun& tile) {
     report_error(run, tile, 0, name + ".log", error.what());
     return false;
   }
+  run.tally.files_written += 1;  // on the disk from now on, whatever stops the batch
   return true;
 }
 
@@ -178,9 +186,13 @@ bool open_tile_log(BatchRun& run, TileRun& tile) {
 // finishes the tile.
 void run_job(BatchRun& run, const Job& job) {
   TileRun& tile = *job.tile;
-  if (job.at == 0 && tile.opened && !open_tile_log(run, tile)) return;
+  if (job.at == 0 && tile.opened && writes_log(run, tile) && !open_tile_log(run, tile)) return;
   if (tile.cell_count == 0) {
     finish_cells(run, tile);
+    return;
+  }
+  if (!tile.cells[job.at].wanted) {
+    record_outcome(run, tile, job.at, CellOutcome{.done = true, .skipped = true});
     return;
   }
   const std::string file = output_path(run.options, tile.cells[job.at].cell.target_file_name);

@@ -34,12 +34,14 @@ struct CellJob {
   GridCell cell;
   int16_t row_number = 0, column = 0;
   PolylineState start{};  // the state the cell starts from (not kept when carried)
+  bool wanted = true;     // converted: false for a cell outside --cells or --bbox
 };
 
 struct CellOutcome {
   bool done = false;
   int32_t point_total = 0;
   int16_t label_lines = 0;
+  bool skipped = false;  // not wanted: no file, no log line
 };
 
 struct TileRun {

@@ -121,9 +121,18 @@ bool set_output(OptionParse& parse, std::string_view text) {
   return true;
 }
 
+bool set_selection(OptionParse& parse, std::string_view name, std::string_view value) {
+  CellSelection& selection = parse.command.options.selection;
+  std::string message;
+  const bool good = name == "cells" ? read_cell_range(value, selection.cells.emplace(), message)
+                                    : read_degree_box(value, selection.box.emplace(), message);
+  return good || fail(parse, message);
+}
+
 // An option that takes a value, by its long name.
 bool set_value(OptionParse& parse, std::string_view name, std::string_view value) {
   if (name == "radius") return set_radius(parse, value);
+  if (name == "cells" || name == "bbox") return set_selection(parse, name, value);
   if (name == "features") return set_features(parse, value);
   if (name == "colour" || name == "color") return set_colour(parse, value);
   if (name == "output") return set_output(parse, value);
@@ -132,7 +141,7 @@ bool set_value(OptionParse& parse, std::string_view name, std::string_view value
 
 bool takes_value(std::string_view name) {
   return name == "radius" || name == "features" || name == "colour" || name == "color" ||
-         name == "output" || name == "jobs";
+         name == "output" || name == "jobs" || name == "cells" || name == "bbox";
 }
 
 // A flag, by its long name; false when there is none of that name.
@@ -143,6 +152,12 @@ bool set_flag(OptionParse& parse, std::string_view name) {
     options.overview = true;
   } else if (name == "quiet") {
     options.quiet = true;
+  } else if (name == "dry-run") {
+    options.dry_run = true;
+  } else if (name == "no-clobber") {
+    options.no_clobber = true;
+  } else if (name == "strict") {
+    options.strict = true;
   } else if (name == "help") {
     parse.command.action = CommandAction::help;
   } else if (name == "version") {

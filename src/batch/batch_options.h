@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/cell_selection.h"
 #include "ui/colour_table.h"
 
 inline constexpr float kDefaultBatchRadius = 15.0f;
@@ -18,6 +19,10 @@ struct BatchOptions {
   int jobs = 1;               // at least 1
   bool overview = false;
   bool quiet = false;
+  bool dry_run = false;               // list the files, write nothing
+  bool no_clobber = false;            // refuse when a file to be written exists
+  bool strict = false;                // refuse odd tiles instead of warning of them
+  CellSelection selection;            // the part of each tile converted (all of it by default)
   std::vector<std::string> operands;  // tiles and folders, in the order given
 };
 

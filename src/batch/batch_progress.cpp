@@ -52,6 +52,12 @@ std::string summary_line(const BatchCounts& counts, double elapsed_seconds) {
          " points in " + seconds;
 }
 
+std::string fit_to_width(std::string line, int columns) {
+  if (columns > 0 && line.size() >= static_cast<std::size_t>(columns))
+    line.resize(static_cast<std::size_t>(columns - 1));
+  return line;
+}
+
 std::string progress_redraw(const std::string& line) {
   return "\r" + line + "\x1b[K";
 }

@@ -17,6 +17,9 @@ std::string progress_line(const BatchCounts& counts, double elapsed_seconds);
 // "dcw2dmf: 3 tiles, 410 cells, 413 files written, 153204 points in 2.4 s"; the
 // tiles and cells as "1 of 3" when the batch ended before them all.
 std::string summary_line(const BatchCounts& counts, double elapsed_seconds);
+// The line cut to fit a terminal of that many columns without wrapping (its
+// last column left free); as it is when the width is not known (0).
+std::string fit_to_width(std::string line, int columns);
 // The progress line drawn anew over itself on a terminal, and cleared.
 std::string progress_redraw(const std::string& line);
 std::string progress_clear();

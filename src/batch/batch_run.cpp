@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "batch/batch_jobs.h"
+#include "batch/batch_plan.h"
+#include "platform/error_stream_width.h"
 #include "platform/signals.h"
 
 namespace {
@@ -28,7 +30,7 @@ bool make_output_folder(const std::string& folder, std::string& message) {
 
 int64_t total_cells(const std::vector<BatchTile>& tiles) {
   int64_t cells = 0;
-  for (const BatchTile& tile : tiles) cells += tile.cell_count;
+  for (const BatchTile& tile : tiles) cells += tile.wanted_cells;
   return cells;
 }
 
@@ -58,7 +60,8 @@ void write_messages(BatchRun& run, const std::string& text) {
 void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
   run.running = jobs;
   if (run.context.progress) {
-    write_messages(run, progress_redraw(progress_line(counts_of(run), 0.0)));
+    write_messages(run, progress_redraw(fit_to_width(progress_line(counts_of(run), 0.0),
+                                                     standard_error_columns())));
   }
   std::vector<std::thread> threads;
   for (int i = 0; i < jobs; ++i) threads.emplace_back(run_batch_job, std::ref(run));
@@ -70,7 +73,8 @@ void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
       if (run.running == 0) break;
       if (run.context.progress && Clock::now() - drawn >= kRedrawInterval) {
         drawn = Clock::now();
-        write_messages(run, progress_redraw(progress_line(counts_of(run), seconds_since(start))));
+        const std::string line = progress_line(counts_of(run), seconds_since(start));
+        write_messages(run, progress_redraw(fit_to_width(line, standard_error_columns())));
       }
     }
   }
@@ -84,15 +88,16 @@ void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
 int run_batch(const BatchOptions& options, const BatchContext& context) {
   std::vector<BatchTile> tiles;
   std::string message;
-  if (!find_batch_tiles(options.operands, options.radius, tiles, message) ||
-      !check_stem_clashes(tiles, message) || !make_output_folder(options.output_folder, message)) {
+  if (!prepare_batch(options, context, tiles, message) ||
+      (!options.dry_run && !make_output_folder(options.output_folder, message))) {
     std::fprintf(context.messages, "dcw2dmf: %s\n", message.c_str());
     return 2;
   }
+  if (options.dry_run) return list_planned_files(options, context, tiles);
   const Clock::time_point start = Clock::now();
   install_stop_signals();
   BatchRun run{.options = options, .context = context, .tiles = tiles};
-  run.carry_state = options.jobs == 1;
+  run.carry_state = options.jobs == 1 && !selects_part(options.selection);
   const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));
   run_jobs(run, static_cast<int>(std::min<int64_t>(options.jobs, most_jobs)), start);
   const int signal_number = stop_signal_caught();

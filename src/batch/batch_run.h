@@ -9,6 +9,7 @@
 struct BatchContext {
   CalendarClock clock{};
   std::FILE* messages = stderr;  // error lines, progress and summary
+  std::FILE* listing = stdout;   // the files of a dry run
   bool progress = false;         // draw the progress line (a terminal, not --quiet)
 };
 

@@ -21,6 +21,7 @@ void plan_cells(const BatchRun& run, TileRun& tile, const SourceMapHeader& heade
       tile.cells.push_back(
           CellJob{plan_cell(row, header.west_edge, radius, tile.tile->base_name, column),
                   row_number, column});
+      tile.cells.back().wanted = cell_wanted(run.options.selection, tile.cells.back().cell);
     }
   }
 }

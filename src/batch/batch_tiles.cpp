@@ -121,13 +121,20 @@ bool find_batch_tiles(const std::vector<std::string>& operands, float radius,
 }
 
 bool check_stem_clashes(const std::vector<BatchTile>& tiles, std::string& message) {
+  // By the stem in capitals: the DOS disk the files are made for folds letter case.
   std::map<std::string, const BatchTile*> by_stem;
   for (const BatchTile& tile : tiles) {
-    const auto [found, added] = by_stem.emplace(tile.base_name, &tile);
+    std::string folded = tile.base_name;
+    for (char& c : folded) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const auto [found, added] = by_stem.emplace(folded, &tile);
     if (added) continue;
-    message = found->second->path + " and " + tile.path + " would both write the files of stem '" +
-              tile.base_name + "' (" + tile.base_name + ".log, " + tile.base_name +
-              "aa.dmf, ...); nothing written";
+    const std::string& other = found->second->base_name;
+    const std::string stems = other == tile.base_name
+                                  ? "the files of stem '" + tile.base_name + "'"
+                                  : "files of the stems '" + other + "' and '" + tile.base_name +
+                                        "', the same names on a DOS disk, which folds letter case";
+    message = found->second->path + " and " + tile.path + " would both write " + stems + " (" +
+              tile.base_name + ".log, " + tile.base_name + "aa.dmf, ...); nothing written";
     return false;
   }
   return true;

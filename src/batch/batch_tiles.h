@@ -7,10 +7,11 @@
 #include <vector>
 
 struct BatchTile {
-  std::string path;        // as opened, and as messages name the tile
-  std::string entry_text;  // the 12-character entry the picker shows for the file
-  std::string base_name;   // stem of its target map files and log
-  int32_t cell_count = 0;  // cells of its grid (up to a row that cannot be planned)
+  std::string path;          // as opened, and as messages name the tile
+  std::string entry_text;    // the 12-character entry the picker shows for the file
+  std::string base_name;     // stem of its target map files and log
+  int32_t cell_count = 0;    // cells of its grid (up to a row that cannot be planned)
+  int32_t wanted_cells = 0;  // those converted: all of them unless --cells or --bbox
 };
 
 // The cells that the per-file run walks in the tile at the radius, up to a row

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "grid/grid_planner.h"
+#include "grid/grid_cells.h"
 #include "platform/fatal_error.h"
 #include "source_map/point_records.h"
 #include "source_map/record_counts.h"
@@ -74,24 +74,16 @@ double latitude_degrees(int32_t raw_latitude) {
 }
 
 TileGrid plan_tile_grid(const SourceMapHeader& header, float radius, const std::string& base_name) {
+  const PlannedGrid planned = plan_grid(header.north_edge, header.west_edge, radius, base_name);
   TileGrid grid;
   grid.radius = radius;
-  try {
-    const int16_t rows = row_count(radius);
-    for (int16_t row_number = 1; row_number <= rows; ++row_number) {
-      const GridRow row = plan_row(header.north_edge, radius, row_number);
-      for (int16_t column = 1; column <= row.column_count; ++column) {
-        const std::string name =
-            plan_cell(row, header.west_edge, radius, base_name, column).target_file_name;
-        if (grid.first_file.empty()) grid.first_file = name;
-        grid.last_file = name;
-        ++grid.cells;
-      }
-      grid.columns.push_back(row.column_count);
-    }
-  } catch (const FatalError& error) {
-    grid.unplanned = error.what();
+  grid.columns = planned.columns;
+  grid.cells = static_cast<int32_t>(planned.cells.size());
+  if (!planned.cells.empty()) {
+    grid.first_file = planned.cells.front().target_file_name;
+    grid.last_file = planned.cells.back().target_file_name;
   }
+  grid.unplanned = planned.unplanned;
   return grid;
 }
 

@@ -194,12 +194,56 @@ TEST(BatchOptions, RefusalsNameWhatIsWrong) {
       {{"convert", "--quiet=yes", "a"}, "option '--quiet' takes no value"},
       {{"convert", "--overviews", "a"}, "unknown option '--overviews'"},
       {{"convert", "-qx", "a"}, "unknown option '-x'"},
+      {{"convert", "--cells", "ac", "a"},
+       "--cells needs FIRST-LAST, two row and column letter pairs such as ac-ce, not 'ac'"},
+      {{"convert", "--cells=a-ce", "a"},
+       "--cells needs FIRST-LAST, two row and column letter pairs such as ac-ce, not 'a-ce'"},
+      {{"convert", "--cells", "a1-ce", "a"},
+       "--cells needs FIRST-LAST, two row and column letter pairs such as ac-ce, not 'a1-ce'"},
+      {{"convert", "--cells", "ce-ac", "a"},
+       "--cells 'ce-ac': the first cell comes after the last"},
+      {{"convert", "--bbox", "1,2,3", "a"},
+       "--bbox needs WEST,SOUTH,EAST,NORTH in degrees, not '1,2,3'"},
+      {{"convert", "--bbox", "1,2,3,4,5", "a"},
+       "--bbox needs WEST,SOUTH,EAST,NORTH in degrees, not '1,2,3,4,5'"},
+      {{"convert", "--bbox", "1,2,x,4", "a"},
+       "--bbox needs WEST,SOUTH,EAST,NORTH in degrees, not '1,2,x,4'"},
+      {{"convert", "--bbox", "3,2,1,4", "a"},
+       "--bbox '3,2,1,4': west must lie below east and south below north, within -180 to 180 "
+       "and -90 to 90"},
+      {{"convert", "--bbox", "1,2,3,91", "a"},
+       "--bbox '1,2,3,91': west must lie below east and south below north, within -180 to 180 "
+       "and -90 to 90"},
+      {{"convert", "--dry-run=yes", "a"}, "option '--dry-run' takes no value"},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommand command = parse_command_line(arguments, 1);
     EXPECT_EQ(command.action, CommandAction::usage_error) << message;
     EXPECT_EQ(command.message, message);
   }
+}
+
+// The options that choose a part of each tile, and the checks' flags.
+TEST(BatchOptions, PartsDryRunsAndChecks) {
+  const ParsedCommand plain = parse_command_line({"convert", "a"}, 1);
+  EXPECT_FALSE(plain.options.dry_run || plain.options.no_clobber || plain.options.strict);
+  EXPECT_FALSE(selects_part(plain.options.selection));
+  const ParsedCommand command =
+      parse_command_line({"convert", "--dry-run", "--no-clobber", "--strict", "--cells", "AC-c{",
+                          "--bbox=-125.5,+40,-120,45.25", "a"},
+                         1);
+  ASSERT_EQ(command.action, CommandAction::convert) << command.message;
+  const BatchOptions& options = command.options;
+  EXPECT_TRUE(options.dry_run && options.no_clobber && options.strict);
+  ASSERT_TRUE(options.selection.cells && options.selection.box);
+  const CellRange& range = *options.selection.cells;
+  EXPECT_EQ(std::string({range.first_row, range.first_column, range.last_row, range.last_column}),
+            "acc{");
+  const DegreeBox& box = *options.selection.box;
+  EXPECT_EQ(box.west, -125.5);
+  EXPECT_EQ(box.south, 40.0);
+  EXPECT_EQ(box.east, -120.0);
+  EXPECT_EQ(box.north, 45.25);
 }
 
 }  // namespace

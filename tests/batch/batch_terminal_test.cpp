@@ -65,6 +65,62 @@ TEST(BatchTerminal, NoProgressLineWhenStandardErrorIsAFile) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
 
+// The progress line never wraps: cut to the pane's width, and to its new width
+// after the pane is made narrower while the batch runs.
+TEST(BatchTerminal, TheProgressLineFitsTheWindowAndFollowsAResize) {
+  if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  ScratchFolder scratch;
+  batch_fixture::write_demo_tiles(scratch.path / "demo");
+  fs::create_directories(scratch.path / "many");
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TLA%05d.MAP", i);
+    fs::create_symlink(scratch.path / "demo/N45W125.MAP", scratch.path / "many" / name);
+  }
+  const std::string command =
+      std::string("while [ ! -f go ]; do sleep 0.05; done; \"") + DCW_BINARY +
+      "\" convert -r 5 -j 1 -o out many; echo EXIT=$? > status; exec sleep 60";
+  TmuxPane pane(scratch.path, command);
+  const auto resize = [&](int columns) {
+    tmux_pane::run_command(
+        {"tmux", "-L", pane.socket, "resize-window", "-t", "run", "-x", std::to_string(columns)},
+        false);
+  };
+  resize(50);
+  const fs::path raw_file = scratch.path / "raw";
+  tmux_pane::run_command(
+      {"tmux", "-L", pane.socket, "pipe-pane", "-t", "run", "cat > '" + raw_file.string() + "'"},
+      false);
+  program_fixture::write_file(scratch.path / "go", "");
+  EXPECT_TRUE(tmux_pane::wait_until([&] {
+    const std::string raw = program_fixture::read_file(raw_file);
+    return raw.find("\rtiles ", raw.find("\rtiles ", raw.find("\rtiles ") + 1) + 1) !=
+           std::string::npos;
+  }));
+  resize(30);
+  const std::size_t resized_at = program_fixture::read_file(raw_file).size();
+  EXPECT_TRUE(tmux_pane::wait_for_status(scratch.path));
+  EXPECT_EQ(tmux_pane::status_of(scratch.path), "EXIT=0");
+  pane.kill_server();
+  const std::string raw = program_fixture::read_file(raw_file);
+  std::size_t lines = 0, narrow_lines = 0;
+  for (std::size_t at = raw.find("\rtiles "); at != std::string::npos;
+       at = raw.find("\rtiles ", at + 1)) {
+    const std::size_t end = raw.find("\x1b[K", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::size_t length = end - at - 1;
+    ++lines;
+    EXPECT_LE(length, 49u) << raw.substr(at + 1, length);
+    // A line drawn well after the resize (the batch reads the width at each redraw).
+    if (at > resized_at + 200) {
+      ++narrow_lines;
+      EXPECT_LE(length, 29u) << raw.substr(at + 1, length);
+    }
+  }
+  EXPECT_GT(lines, 2u);
+  EXPECT_GT(narrow_lines, 0u) << "the batch ended before the resize";
+}
+
 // Ctrl+C (SIGINT) in the middle of a long batch: every job stops after its
 // current cell; each log holds a line for every target map file of its tile,
 // every file ends with a complete line; exit status 130.
@@ -109,6 +165,12 @@ TEST(BatchSignals, InterruptStopsAfterTheCurrentCellsWithStatus130) {
       const std::string& log = files.at(stem + ".log");
       EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), count + 2) << stem;
     }
+    // The summary counts every file on the disk, the log of a tile begun included.
+    const std::size_t count_end = messages.find(" files written");
+    ASSERT_NE(count_end, std::string::npos) << messages;
+    const std::size_t count_start = messages.rfind(' ', count_end - 1) + 1;
+    EXPECT_EQ(messages.substr(count_start, count_end - count_start), std::to_string(files.size()))
+        << messages;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch_fixture.h"
+#include "batch/shown_text.h"
 
 namespace {
 
@@ -88,14 +89,16 @@ TEST(InfoCommand, AFolderStandsForItsTilesAndJsonIsOneObjectALine) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
   const std::string first = run.out.substr(0, run.out.find('\n') + 1);
+  const std::string tile = json_string((fs::path("demo") / "N05E035.MAP").string());
   EXPECT_EQ(first,
-            "{\"tile\":\"demo/N05E035.MAP\",\"file_size\":68104,\"map_type\":\"DCWT\","
-            "\"map_version\":\"0110\",\"file_name\":\"N05E035.MAP                     \","
-            "\"map_name\":\"Rift lakes 5N-0N 35E-40E        \",\"map_maker\":\"DEMOGEN \","
-            "\"west\":35,\"south\":0,\"east\":40,\"north\":5,\"point_count\":6622,"
-            "\"label_count\":31,\"label_count_stored\":31,\"trailing_count\":6,\"odd\":[],"
-            "\"grid\":{\"radius\":50,\"rows\":3,\"columns\":[3,3,3],\"cells\":9,"
-            "\"first_file\":\"E035aa.dmf\",\"last_file\":\"E035cc.dmf\"}}\n");
+            "{\"tile\":" + tile +
+                ",\"file_size\":68104,\"map_type\":\"DCWT\","
+                "\"map_version\":\"0110\",\"file_name\":\"N05E035.MAP                     \","
+                "\"map_name\":\"Rift lakes 5N-0N 35E-40E        \",\"map_maker\":\"DEMOGEN \","
+                "\"west\":35,\"south\":0,\"east\":40,\"north\":5,\"point_count\":6622,"
+                "\"label_count\":31,\"label_count_stored\":31,\"trailing_count\":6,\"odd\":[],"
+                "\"grid\":{\"radius\":50,\"rows\":3,\"columns\":[3,3,3],\"cells\":9,"
+                "\"first_file\":\"E035aa.dmf\",\"last_file\":\"E035cc.dmf\"}}\n");
 }
 
 // Each kind of oddity alone, and a tile with several.
