@@ -286,7 +286,8 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments, int 
   } else if (first.size() > 1 && first[0] == '-') {
     fail(parse, "unknown option '" + first + "'");
   } else {
-    fail(parse, "unknown command '" + first + "' (the commands are convert and info)");
+    fail(parse,
+         "unknown command '" + first + "' (the commands are convert, info, import and export)");
   }
   if (parse.failed) parse.command.action = CommandAction::usage_error;
   return parse.command;

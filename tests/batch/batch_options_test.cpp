@@ -161,7 +161,7 @@ TEST(BatchOptions, HelpAndVersionWhereverTheyStand) {
 
 TEST(BatchOptions, RefusalsNameWhatIsWrong) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"conv"}, "unknown command 'conv' (the commands are convert and info)"},
+      {{"conv"}, "unknown command 'conv' (the commands are convert, info, import and export)"},
       {{"-x"}, "unknown option '-x'"},
       {{"--radius", "7"}, "unknown option '--radius'"},
       {{"convert"}, "convert: no tile or folder given"},

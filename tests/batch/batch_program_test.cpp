@@ -44,7 +44,8 @@ TEST(BatchProgram, TheReadmeQuotesTheHelpText) {
 TEST(BatchProgram, AUsageErrorIsOneLineAndTheHintWithStatusTwo) {
   ScratchFolder scratch;
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"tiles"}, "dcw2dmf: unknown command 'tiles' (the commands are convert and info)\n"},
+      {{"tiles"},
+       "dcw2dmf: unknown command 'tiles' (the commands are convert, info, import and export)\n"},
       {{"--frobnicate"}, "dcw2dmf: unknown option '--frobnicate'\n"},
       {{"convert"}, "dcw2dmf: convert: no tile or folder given\n"},
       {{"info", "--radius"}, "dcw2dmf: option '--radius' needs a value\n"},
