@@ -114,6 +114,12 @@ uint32_t braille_pattern(uint64_t lit) {
   return kBrailleBlank + dots;
 }
 
+// The block as the braille pattern of its lit pixels in its dominant colour.
+ScreenCell dots_cell(const Block& block) {
+  if (block.lit == 0) return ScreenCell{' ', 7, 0};
+  return ScreenCell{braille_pattern(block.lit), dominant_colour(block), 0};
+}
+
 ScreenCell block_cell(CanvasPixels pixels, int row, int column) {
   Block block = read_block(pixels, row, column);
   int colour = single_colour(block);
@@ -128,7 +134,7 @@ ScreenCell block_cell(CanvasPixels pixels, int row, int column) {
                         static_cast<uint8_t>(colour)};
     }
   }
-  return ScreenCell{braille_pattern(block.lit), dominant_colour(block), 0};
+  return dots_cell(block);
 }
 
 }  // namespace
@@ -146,21 +152,12 @@ ScreenCell& cell_at(ScreenGrid& grid, int row, int column) {
   return grid.cells[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)];
 }
 
-const ScreenCell& cell_at(const ScreenGrid& grid, int row, int column) {
-  return grid.cells[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)];
-}
-
 bool is_braille(const ScreenCell& cell) {
   return cell.code_point >= kBrailleBlank && cell.code_point <= kBrailleBlank + 0xFFu;
 }
 
 bool is_blank(const ScreenCell& cell) {
   return cell.code_point == ' ' && cell.background == 0;
-}
-
-// A cell that shows a character of the screen's text.
-bool shows_text(const ScreenCell& cell) {
-  return !is_braille(cell) && !is_blank(cell);
 }
 
 ScreenGrid empty_grid(const Console& console, int rows) {
@@ -246,6 +243,13 @@ ScreenCell picture_cell(CanvasPixels pixels, const RowMap& map, int row, int col
   return block_cell(pixels, row - map.braille_rows - 1 + map.text_row, column);
 }
 
+// The grid's cell as dots of the pixels even where they form a glyph.
+ScreenCell picture_dots(CanvasPixels pixels, const RowMap& map, int row, int column) {
+  if (!map.scaled) return dots_cell(read_block(pixels, row, column));
+  if (row <= map.braille_rows) return scaled_cell(pixels, map, row, column);
+  return dots_cell(read_block(pixels, row - map.braille_rows - 1 + map.text_row, column));
+}
+
 ScreenGrid picture_grid(const Console& console, const RowMap& map, int rows) {
   ScreenGrid grid = empty_grid(console, rows);
   for (int row = 1; row <= rows; ++row) {
@@ -276,35 +280,84 @@ struct ShownCharacter {
   uint8_t colour = 15;
 };
 
-// Each character of the canvas's texts at the cell that holds its middle pixel,
-// unless the picture shows text there; blanks before and after a text draw
-// nothing and are left out. A later text wins where texts meet.
-std::vector<ShownCharacter> shown_characters(const Console& console, const RowMap& map,
-                                             const ScreenGrid& picture) {
-  std::vector<ShownCharacter> placed;
+using CellMarks = std::vector<bool>;  // one a grid cell, row-major
+
+size_t cell_index(int row, int column) {
+  return static_cast<size_t>((row - 1) * kScreenColumns + column - 1);
+}
+
+// The cells of the screen's text (the status line, a message, the log listing):
+// on each text row the grid shows as text, its cells from the first character
+// written there that draws something to the last, blanks between included.
+// Text is written opaque over the picture, so these cells show it.
+CellMarks text_cells(const Console& console, const RowMap& map, int grid_rows) {
+  CellMarks marks(static_cast<size_t>(grid_rows * kScreenColumns));
+  for (int text_row = map.scaled ? map.text_row : 1; text_row <= console.rows; ++text_row) {
+    const int row = map.scaled ? map.braille_rows + 1 + text_row - map.text_row : text_row;
+    if (row > grid_rows) break;
+    int first = 0, last = 0;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const uint8_t byte = console.cells[cell_index(text_row, column)].byte;
+      if (draws_nothing(byte)) continue;
+      if (first == 0) first = column;
+      last = column;
+    }
+    for (int column = first; first > 0 && column <= last; ++column) {
+      marks[cell_index(row, column)] = true;
+    }
+  }
+  return marks;
+}
+
+// Whether a name may take the columns first .. last of the row: none of them
+// taken, nor the cell on either side, so that a blank parts it from the
+// others.
+bool name_fits(const CellMarks& taken, int row, int first, int last) {
+  for (int column = std::max(1, first - 1); column <= std::min(kScreenColumns, last + 1);
+       ++column) {
+    if (taken[cell_index(row, column)]) return false;
+  }
+  return true;
+}
+
+// Where the canvas's texts go on the grid: the characters shown, and the cells
+// of the names left out.
+struct NamePlaces {
+  std::vector<ShownCharacter> shown;
+  std::vector<std::pair<int, int>> left_out;  // row and column of each cell
+};
+
+// The canvas's texts (the place names) that the grid shows, each whole or not
+// at all: without the blanks before and after it, each character at the cell
+// that holds its middle pixel, in the order drawn, the first placed winning. A
+// name that does not lie whole on the canvas, or would take or touch a cell of
+// an earlier name or of the screen's text, is left out.
+NamePlaces place_names(const Console& console, const RowMap& map, CellMarks taken) {
+  NamePlaces places;
   for (const CanvasText& text : console.canvas_texts) {
     size_t first = 0, last = text.text.size();
     while (first < last && draws_nothing(static_cast<uint8_t>(text.text[first]))) ++first;
     while (last > first && draws_nothing(static_cast<uint8_t>(text.text[last - 1]))) --last;
     const int row = grid_row_of(map, text.y + 4);
-    for (size_t i = first; i < last && row > 0; ++i) {
-      const int x = text.x + 8 * static_cast<int>(i);
-      if (x + 4 < 0 || x + 4 >= kCanvasWidth) continue;
-      const int column = (x + 4) / 8 + 1;
-      if (shows_text(cell_at(picture, row, column))) continue;
-      placed.push_back(
-          ShownCharacter{x, text.y, row, column, static_cast<uint8_t>(text.text[i]), text.colour});
+    if (first == last || row == 0) continue;
+    const int left = text.x + 8 * static_cast<int>(first) + 4;  // middle of its first character
+    const int right = text.x + 8 * static_cast<int>(last) - 4;  // and of its last
+    const int first_column = std::max(0, left) / 8 + 1;
+    const int last_column = std::min(kCanvasWidth - 1, right) / 8 + 1;
+    if (left < 0 || right >= kCanvasWidth || !name_fits(taken, row, first_column, last_column)) {
+      for (int column = first_column; column <= last_column; ++column) {
+        places.left_out.emplace_back(row, column);
+      }
+      continue;
+    }
+    for (size_t i = first; i < last; ++i) {
+      const int column = first_column + static_cast<int>(i - first);
+      taken[cell_index(row, column)] = true;
+      places.shown.push_back(ShownCharacter{text.x + 8 * static_cast<int>(i), text.y, row, column,
+                                            static_cast<uint8_t>(text.text[i]), text.colour});
     }
   }
-  std::vector<ShownCharacter> shown;
-  std::vector<bool> taken(picture.cells.size());
-  for (auto later = placed.rbegin(); later != placed.rend(); ++later) {
-    const size_t cell = static_cast<size_t>((later->row - 1) * kScreenColumns + later->column - 1);
-    if (taken[cell]) continue;
-    taken[cell] = true;
-    shown.push_back(*later);
-  }
-  return shown;
+  return places;
 }
 
 // The canvas's pixels without those that the shown characters drew: the lit
@@ -312,8 +365,7 @@ std::vector<ShownCharacter> shown_characters(const Console& console, const RowMa
 // changed since (a line in another colour, a text drawn over it) stays. The
 // cells of the pixels taken out are marked as changed.
 std::vector<uint8_t> pixels_without(const Console& console, const RowMap& map,
-                                    const std::vector<ShownCharacter>& shown,
-                                    std::vector<bool>& changed) {
+                                    const std::vector<ShownCharacter>& shown, CellMarks& changed) {
   std::vector<uint8_t> pixels = console.pixels;
   for (const ShownCharacter& character : shown) {
     const auto& glyph = font_glyphs()[character.byte];
@@ -327,35 +379,38 @@ std::vector<uint8_t> pixels_without(const Console& console, const RowMap& map,
         uint8_t& pixel = pixels[static_cast<size_t>(py * kCanvasWidth + px)];
         if ((pixel & 15u) != character.colour) continue;
         pixel = 0;
-        changed[static_cast<size_t>((row - 1) * kScreenColumns + px / 8)] = true;
+        changed[cell_index(row, px / 8 + 1)] = true;
       }
     }
   }
   return pixels;
 }
 
-// The cells that the shown characters' own pixels reach into drawn again
-// without them, since the characters show them: no dots of a name around it. A
-// cell that shows text (the status line) keeps it.
-void clear_around_characters(const Console& console, const RowMap& map,
-                             const std::vector<ShownCharacter>& shown, ScreenGrid& grid) {
-  if (shown.empty()) return;
-  std::vector<bool> changed(grid.cells.size());
-  const std::vector<uint8_t> pixels = pixels_without(console, map, shown, changed);
-  for (int row = 1; row <= grid.rows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      if (!changed[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)]) continue;
-      ScreenCell& cell = cell_at(grid, row, column);
-      if (!shows_text(cell)) cell = picture_cell(pixels.data(), map, row, column);
+// The canvas's texts over the picture as characters: within a shown name's
+// cells only its own characters, the screen's text over everything. The cells
+// that the shown characters' own pixels reach into are drawn again without
+// them, since the characters show them: no dots of a name around it. Where a
+// name left out lies, its pixels show as dots, so that no part of it reads as
+// letters.
+void put_canvas_texts(const Console& console, const RowMap& map, ScreenGrid& grid) {
+  const CellMarks text = text_cells(console, map, grid.rows);
+  const NamePlaces places = place_names(console, map, text);
+  if (places.shown.empty() && places.left_out.empty()) return;
+  CellMarks changed(grid.cells.size());
+  const std::vector<uint8_t> pixels = pixels_without(console, map, places.shown, changed);
+  for (size_t cell = 0; cell < grid.cells.size(); ++cell) {
+    if (!changed[cell] || text[cell]) continue;
+    const int row = static_cast<int>(cell) / kScreenColumns + 1;
+    grid.cells[cell] =
+        picture_cell(pixels.data(), map, row, static_cast<int>(cell) % kScreenColumns + 1);
+  }
+  for (const auto& [row, column] : places.left_out) {
+    ScreenCell& cell = cell_at(grid, row, column);
+    if (!text[cell_index(row, column)] && !is_braille(cell) && !is_blank(cell)) {
+      cell = picture_dots(pixels.data(), map, row, column);
     }
   }
-}
-
-// The canvas's texts over the picture as characters.
-void put_canvas_texts(const Console& console, const RowMap& map, ScreenGrid& grid) {
-  const std::vector<ShownCharacter> shown = shown_characters(console, map, grid);
-  clear_around_characters(console, map, shown, grid);
-  for (const ShownCharacter& character : shown) {
+  for (const ShownCharacter& character : places.shown) {
     cell_at(grid, character.row, character.column) =
         ScreenCell{cp437_code_point(character.byte), character.colour, 0};
   }

@@ -16,12 +16,15 @@ inline constexpr int kCanvasBlockRows = (kCanvasHeight + 7) / 8;
 // The cell for the block whose top left pixel is (8 * (column - 1), 8 * (row - 1)).
 ScreenCell canvas_block_cell(const Console& console, int row, int column);
 // The whole canvas, kCanvasBlockRows x 80 cells, with the cursor hidden, and the
-// canvas's texts (the label names) over it as characters, each at the cell that
-// holds its middle pixel wherever the picture shows no text there. A character
-// shown so stands for its pixels: the lit pixels of its glyph that still show its
-// colour are not lit for the cells around it, so a name off the 8-pixel rows
-// leaves no dots in the row above or below; a cell that is exactly a glyph (the
-// status text) stays that glyph.
+// canvas's texts (the place names) over it as characters, each name whole or not
+// at all: its characters at the cells that hold their middle pixels, the first
+// drawn winning; a name that would take or touch (no blank between) the cells of
+// one placed before, or of the screen's text (the status line, written over the
+// picture last), is left out and its pixels show as they are. Within a shown
+// name's cells only its characters show, and the lit pixels of its glyphs that
+// still show its colour are not lit for the cells around it, so a name off the
+// 8-pixel rows leaves no dots in the row above or below; the screen's text keeps
+// its cells.
 ScreenGrid render_canvas_characters(const Console& console);
 
 // The fewest rows that a scaled picture is drawn in.

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/console/canvas.h"
 #include "ui/console/console.h"
@@ -186,8 +187,9 @@ ScreenCell cell_of(const ScreenGrid& grid, int row, int column) {
 }
 
 // Each character at the cell that holds its middle pixel, in the text's colour;
-// blanks at the ends left out; cut at the right edge; a later text wins; the
-// status row's text stays; every byte through the code page 437 glyphs.
+// blanks at the ends left out; a later text over an earlier one, one cut at the
+// right edge and one over the status text left out; the status row's text
+// stays; every byte through the code page 437 glyphs.
 TEST(CharRender, CanvasTextsShowAsCharacters) {
   Console console = console_with_braille();
   const ScreenGrid bare = render_canvas_characters(console);
@@ -198,15 +200,13 @@ TEST(CharRender, CanvasTextsShowAsCharacters) {
   const ScreenGrid grid = render_canvas_characters(console);
   EXPECT_EQ(cell_of(grid, 2, 3), cell_of(bare, 2, 3));
   EXPECT_EQ(cell_of(grid, 2, 4), (ScreenCell{'A', 15, 0}));
-  EXPECT_EQ(cell_of(grid, 2, 5), (ScreenCell{'Z', 11, 0}));
+  EXPECT_EQ(cell_of(grid, 2, 5), (ScreenCell{'b', 15, 0}));
   EXPECT_EQ(cell_of(grid, 2, 6), (ScreenCell{0x263A, 15, 0}));
   EXPECT_EQ(cell_of(grid, 2, 7), cell_of(bare, 2, 7));
   EXPECT_GE(cell_of(bare, 2, 7).code_point, 0x2801u);
-  EXPECT_EQ(cell_of(grid, 3, 78), cell_of(bare, 3, 78));
-  EXPECT_EQ(cell_of(grid, 3, 79), (ScreenCell{'E', 14, 0}));
-  EXPECT_EQ(cell_of(grid, 3, 80), (ScreenCell{'d', 14, 0}));
-  EXPECT_EQ(grid_text(grid, 43), padded("File:X!", 7));
-  EXPECT_EQ(grid_colours(grid, 43), std::string(6, 'p') + "n" + std::string(73, 'h'));
+  EXPECT_EQ(grid_text(grid, 3), grid_text(bare, 3));
+  EXPECT_EQ(grid_text(grid, 43), padded("File:X", 6));
+  EXPECT_EQ(grid_colours(grid, 43), std::string(6, 'p') + std::string(74, 'h'));
   for (int row : {1, 4, 44}) EXPECT_EQ(grid_text(grid, row), grid_text(bare, row));
 }
 
@@ -288,9 +288,140 @@ TEST(CharRender, NamePixelsLeaveNoDotsAroundIt) {
   }
 }
 
-// A name's characters hidden by the status text keep their pixels as dots in the
-// row above; those shown beside the text leave none. The status text, written
-// after the name, stays text.
+// A name put on the canvas as text, without pixels.
+struct NoteCase {
+  int x, y;
+  const char* text;
+};
+
+// A block whose pixels happen to be a glyph (lines meeting as a box corner)
+// shows that glyph, but within a name's cells only the name's own characters.
+TEST(CharRender, GlyphOfTheLinesGivesWayToTheName) {
+  Console console = graphics_console();
+  const auto& corner = font_glyphs()[0xDA];
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      if (corner[static_cast<size_t>(y)] & (0x80u >> x))
+        canvas_set_pixel(console, 24 + x, 8 + y, 2);
+    }
+  }
+  ASSERT_EQ(canvas_block_cell(console, 2, 4), (ScreenCell{0x250C, 2, 0}));
+  canvas_note_text(console, 8, 8, 15, "Kingaroy");
+  EXPECT_EQ(grid_text(render_canvas_characters(console), 2), padded(" Kingaroy", 9));
+}
+
+// Whole names only: in the order drawn, a name is shown when it lies whole on
+// the canvas and neither takes nor touches (at least one blank between) a cell
+// of a name placed before it or of the status text; the row shows the names
+// shown and nothing of those left out.
+TEST(CharRender, NamesShowWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    std::vector<NoteCase> names;
+    int row;
+    std::string expected;  // the row, blanks after it left out
+  };
+  const std::vector<Case> cases = {
+      {"one blank between", {{0, 8, "Abc"}, {32, 8, "Def"}}, 2, "Abc Def"},
+      {"touching", {{0, 8, "Abc"}, {24, 8, "Def"}}, 2, "Abc"},
+      {"overlapping", {{0, 8, "Abc"}, {16, 8, "Def"}}, 2, "Abc"},
+      {"the first wins over a longer one", {{8, 8, "Gh"}, {0, 8, "Abcdef"}}, 2, " Gh"},
+      {"off the 8-pixel columns", {{3, 8, "Abc"}, {29, 8, "Def"}}, 2, "Abc Def"},
+      {"the same row from other pixel rows", {{0, 8, "Abc"}, {8, 11, "Xyz"}}, 2, "Abc"},
+      {"the next row is no neighbour", {{0, 8, "Abc"}, {0, 12, "Xyz"}}, 3, "Xyz"},
+      {"blanks inside kept, at the ends left out",
+       {{0, 8, " New York "}, {80, 8, "Ab"}},
+       2,
+       " New York Ab"},
+      {"cut at the right edge",
+       {{620, 16, "Edge"}, {600, 16, "Ab"}},
+       3,
+       std::string(75, ' ') + "Ab"},
+      {"cut at the left edge", {{-5, 16, "Edge"}, {-4, 24, "Cd"}}, 4, "Cd"},
+      {"over the status text", {{0, 336, "Sea"}}, 43, "File:X"},
+      {"touching the status text", {{48, 336, "Sea"}}, 43, "File:X"},
+      {"beside the status text", {{56, 336, "Sea"}}, 43, "File:X Sea"},
+      {"a left-out name does not hold its place",
+       {{40, 336, "Ab"}, {64, 336, "Cd"}},
+       43,
+       "File:X  Cd"},
+  };
+  for (const Case& c : cases) {
+    Console console = graphics_console();
+    console_locate(console, 43, 1);
+    console_write(console, "File:X");
+    for (const NoteCase& name : c.names) canvas_note_text(console, name.x, name.y, 15, name.text);
+    const ScreenGrid grid = render_canvas_characters(console);
+    EXPECT_EQ(grid_text(grid, c.row), padded(c.expected, c.expected.size())) << c.what;
+  }
+}
+
+// The status line is written over the picture last, its blanks included: a
+// name drawn under it (as the preview draws names, into the pixels) is left
+// out, its pixels outside the text keep their dots, and the status row reads
+// the status text whole. The whole rendering and the picture scaled to 80x24.
+TEST(CharRender, StatusLineDrawnOverTheNames) {
+  const std::string status = "File:GRNWCaa.dmf 53 N 2 W 2328  pts    VAROZ";
+  struct Case {
+    const char* what;
+    NoteCase name;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"under the blanks, on the text row", {8 * 22, 336, "Bwogsk"}, false},
+      {"under the blanks, off the text row", {8 * 30 + 3, 332, "Kleo"}, false},
+      {"from under the text to beyond it", {8 * 40, 336, "Varozville"}, false},
+      {"touching its end", {8 * 44, 336, "Ab"}, false},
+      {"one blank after it", {8 * 45, 336, "Ab"}, true},
+      {"on the row above", {8 * 22, 328, "Bwogsk"}, true},
+  };
+  for (const Case& c : cases) {
+    for (const int rows : {44, 24}) {
+      Console console = graphics_console();
+      for (int x = 0; x < kCanvasWidth; x += 3) canvas_set_pixel(console, x, 100, 2);
+      draw_name(console, c.name.x, c.name.y, c.name.text);
+      console_locate(console, 43, 1);
+      console_write(console, status);
+      Console bare = console;
+      bare.canvas_texts.clear();
+      const ScreenGrid picture = render_canvas_for_window(bare, rows, 80);
+      const ScreenGrid grid = render_canvas_for_window(console, rows, 80);
+      const int status_row = rows == 44 ? 43 : 24;
+      ASSERT_EQ(grid.rows, rows);
+      EXPECT_EQ(grid_text(grid, status_row).substr(0, status.size()), status) << c.what;
+      std::string status_colours;
+      for (const char letter : status) status_colours += letter == ' ' ? 'h' : 'p';
+      EXPECT_EQ(grid_colours(grid, status_row).substr(0, status.size()), status_colours) << c.what;
+      if (c.shown) {
+        const int name_row = c.name.y == 336 ? status_row : status_row - 1;
+        const std::string name = c.name.text;
+        for (size_t i = 0; i < name.size(); ++i) {
+          EXPECT_EQ(cell_of(grid, name_row, c.name.x / 8 + 1 + static_cast<int>(i)),
+                    (ScreenCell{static_cast<uint32_t>(name[i]), 15, 0}))
+              << c.what << " " << rows;
+        }
+      } else {
+        // The picture's rows, but for the status row beyond the text: there
+        // the name's pixels show as dots, none as a letter.
+        for (int row = 1; row <= rows; ++row) {
+          if (row == status_row) continue;
+          EXPECT_EQ(grid_text(grid, row), grid_text(picture, row)) << c.what << " " << rows;
+          EXPECT_EQ(grid_colours(grid, row), grid_colours(picture, row)) << c.what << " " << rows;
+        }
+        for (int column = static_cast<int>(status.size()) + 1; column <= kScreenColumns; ++column) {
+          const ScreenCell cell = cell_of(grid, status_row, column);
+          EXPECT_TRUE(cell.code_point == ' ' ||
+                      (cell.code_point > 0x2800 && cell.code_point <= 0x28FF))
+              << c.what << " " << rows << " column " << column;
+        }
+      }
+    }
+  }
+}
+
+// A name under the status text, written after it, is left out: its pixels
+// keep their dots in the row above and beside the text, and the grid is that
+// of the picture without the name.
 TEST(CharRender, NameHiddenByTheStatusTextKeepsItsDots) {
   Console console = graphics_console();
   draw_name(console, 32, 332, "ABCD");  // middles in columns 5 to 8 of row 43
@@ -300,12 +431,11 @@ TEST(CharRender, NameHiddenByTheStatusTextKeepsItsDots) {
   bare.canvas_texts.clear();
   const ScreenGrid picture = render_canvas_characters(bare);
   const ScreenGrid grid = render_canvas_characters(console);
-  EXPECT_EQ(grid_text(grid, 43), padded("File:XCD", 8));
-  for (int column : {5, 6}) {
-    EXPECT_GE(cell_of(picture, 42, column).code_point, 0x2801u);
-    EXPECT_EQ(cell_of(grid, 42, column), cell_of(picture, 42, column));
+  for (int column : {5, 6, 7, 8}) EXPECT_GE(cell_of(picture, 42, column).code_point, 0x2801u);
+  for (int row = 1; row <= grid.rows; ++row) {
+    EXPECT_EQ(grid_text(grid, row), grid_text(picture, row)) << row;
+    EXPECT_EQ(grid_colours(grid, row), grid_colours(picture, row)) << row;
   }
-  EXPECT_EQ(grid_text(grid, 42), padded("    " + grid_text(picture, 42).substr(4, 6), 6));
 }
 
 }  // namespace
