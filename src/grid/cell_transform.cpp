@@ -27,3 +27,10 @@ ScreenPoint label_screen_point(const GridCell& cell, float longitude, float lati
                            cell.target_units_per_degree / 4.0);
   return point;
 }
+
+RawPosition raw_position_of_target(const GridCell& cell, TargetPoint target) {
+  // Target x 1 is what every dx x scale from 0 to 1.5 becomes, inside the cell.
+  const double target_x = target.x == 1 ? 0.75 : target.x;
+  return RawPosition{cell.left + target_x / cell.vertical_scale,
+                     cell.top + target.y / static_cast<double>(cell.vertical_scale)};
+}

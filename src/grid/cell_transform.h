@@ -20,6 +20,15 @@ struct TransformedPoint {
 TransformedPoint to_target_point(const GridCell& cell, int32_t raw_x, int32_t raw_y);
 ScreenPoint label_screen_point(const GridCell& cell, float longitude, float latitude);
 
+// The way back from a target point: the raw position in the middle of those that
+// to_target_point takes to it (a raw point inside the cell lies within half a
+// target unit of it on each axis, three quarters across for target x 1, which
+// also stands for 0).
+struct RawPosition {
+  double x = 0, y = 0;  // raw longitude and latitude, not rounded
+};
+RawPosition raw_position_of_target(const GridCell& cell, TargetPoint target);
+
 inline bool point_in_cell(const GridCell& cell, int32_t raw_x, int32_t raw_y) {
   return cell.left <= raw_x && raw_x <= cell.right && cell.top <= raw_y && raw_y <= cell.bottom;
 }

@@ -8,19 +8,25 @@
 
 namespace {
 
-void write_number_line(TextSink& sink, std::string_view tmpl, float value) {
-  write_line(sink, format_template(tmpl, {item_single(value)}));
+void append_number_line(std::string& text, std::string_view tmpl, float value) {
+  text += format_template(tmpl, {item_single(value)});
+  text += "\r\n";
 }
 
 }  // namespace
 
+std::string target_header_text(const GridCell& cell, float radius) {
+  std::string text;
+  append_number_line(text, "###.####_,", cell.top_latitude);
+  append_number_line(text, "####.####_,", cell.left_longitude);
+  append_number_line(text, "#####.##_,", cell.target_units_per_degree);
+  append_number_line(text, "####.####_,", cell.centre_latitude);
+  append_number_line(text, "####.####_,", cell.centre_longitude);
+  append_number_line(text, "#####.##_,", radius);
+  text += "0,Reservd\r\n*" + cell.target_file_name.substr(0, 8) + "\r\n";
+  return text;
+}
+
 void write_target_header(TextSink& sink, const GridCell& cell, float radius) {
-  write_number_line(sink, "###.####_,", cell.top_latitude);
-  write_number_line(sink, "####.####_,", cell.left_longitude);
-  write_number_line(sink, "#####.##_,", cell.target_units_per_degree);
-  write_number_line(sink, "####.####_,", cell.centre_latitude);
-  write_number_line(sink, "####.####_,", cell.centre_longitude);
-  write_number_line(sink, "#####.##_,", radius);
-  write_line(sink, "0,Reservd");
-  write_line(sink, "*" + cell.target_file_name.substr(0, 8));
+  write_lines(sink, target_header_text(cell, radius));
 }
