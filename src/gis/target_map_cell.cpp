@@ -96,6 +96,7 @@ std::optional<TargetMapCell> search_cell(const TargetMapHeader& header, const st
       const int found_roundness = std::min(roundness(north), roundness(west));
       if (found_roundness > best_roundness) {
         found.exact = true;
+        found.corner_roundness = found_roundness;
         best = found;
         best_roundness = found_roundness;
       }
@@ -108,12 +109,20 @@ std::optional<TargetMapCell> search_cell(const TargetMapHeader& header, const st
 
 std::optional<TargetMapCell> cell_of_target_map(const TargetMapHeader& header,
                                                 const std::string& file_name) {
-  std::optional<std::string> stem = name_without_extension(file_name);
-  if (!stem) stem = short_name_stem(header.lines[7]);
-  if (!stem) return std::nullopt;
-  try {
-    return search_cell(header, *stem);
-  } catch (const FatalError&) {  // an edge beyond 32 bits: no grid has this cell
-    return std::nullopt;
+  // The letters of the name, or (a file renamed) those of the short name on line
+  // 8: any letters fit some tile corner, so the one on the roundest corner is taken.
+  std::optional<TargetMapCell> found;
+  for (const std::optional<std::string>& stem :
+       {name_without_extension(file_name), short_name_stem(header.lines[7])}) {
+    if (!stem) continue;
+    try {
+      std::optional<TargetMapCell> cell = search_cell(header, *stem);
+      if (cell && (!found || (cell->exact && !found->exact) ||
+                   (cell->exact && cell->corner_roundness > found->corner_roundness))) {
+        found = cell;
+      }
+    } catch (const FatalError&) {  // an edge beyond 32 bits: no grid has this cell
+    }
   }
+  return found;
 }
