@@ -39,9 +39,11 @@ std::vector<std::string> expand_operands(const std::vector<std::string>& operand
     const fs::file_status status = fs::status(operand, error);
     if (fs::is_directory(status)) {
       std::vector<std::string> listed;
+      const std::string folder =
+          operand.ends_with('/') || operand.ends_with('\\') ? operand : operand + "/";
       for (const fs::directory_entry& entry : fs::directory_iterator(operand, error)) {
         if (!entry.is_directory(error) && target_map_name(entry.path())) {
-          listed.push_back(entry.path().string());
+          listed.push_back(folder + entry.path().filename().string());
         }
       }
       if (listed.empty()) {
