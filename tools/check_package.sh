@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `make package` built in the given build folder:
-# its control fields, that it holds exactly the stripped program, the manual page
-# and the guide with its documents, and that it installs into a scratch root, runs
-# there and is removed again without leaving a file behind.
+# its control fields, that it holds exactly the stripped program, the manual page,
+# the guide with its documents and (built with GDAL) the OGR driver plugin, and
+# that it installs into a scratch root, runs there (GDAL loads the plugin from
+# there) and is removed again without leaving a file behind.
 #   tools/check_package.sh build/package
 set -euo pipefail
 
@@ -42,6 +43,11 @@ done
 for picture in "$source_dir"/docs/pictures/*.png; do
   expected+=("./usr/share/doc/dcw2dmf/docs/pictures/$(basename "$picture")")
 done
+# A build with GDAL also holds the OGR driver plugin, in GDAL's plugin folder.
+plugin_dir=$(sed -n 's/^DCW_GDAL_PLUGIN_DIR:PATH=//p' "$build/CMakeCache.txt")
+if [ -n "$plugin_dir" ]; then
+  expected+=(".$plugin_dir/ogr_DCWMAP.so")
+fi
 awk '$1 !~ /^d/ {print $6}' "$scratch/contents" | sort > "$scratch/files"
 printf '%s\n' "${expected[@]}" | sort > "$scratch/expected"
 diff -u "$scratch/expected" "$scratch/files" || fail "the package holds other files than these"
@@ -91,6 +97,17 @@ timeout 10 "$root/usr/bin/dcw2dmf" < /dev/null > "$scratch/out" 2> "$scratch/err
 said=$(timeout 10 "$root/usr/bin/dcw2dmf" --version < /dev/null) \
   || fail "the installed program's --version did not exit with status 0"
 [ "$said" = "dcw2dmf $version" ] || fail "the installed program's --version said '$said'"
+if [ -n "$plugin_dir" ]; then
+  plugin=$root$plugin_dir/ogr_DCWMAP.so
+  [ "$(stat -c %a "$plugin")" = 644 ] || fail "the plugin's mode is $(stat -c %a "$plugin"), not 644"
+  if readelf --section-headers "$plugin" | grep -Eq '\.(debug_|symtab)'; then
+    fail "the plugin is not stripped"
+  fi
+  if command -v ogrinfo > /dev/null; then
+    GDAL_DRIVER_PATH=$root$plugin_dir ogrinfo --formats | grep -q '^  DCWMAP -vector- (ro)' \
+      || fail "GDAL does not load the installed plugin"
+  fi
+fi
 dpkg_root --purge dcw2dmf
 left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" \
   -not -path "$root/var/lib/dpkg" -not -path "$root/var/lib/dpkg/*")

@@ -3,7 +3,7 @@
 // degrees, the cell by its raw bounds.
 #include "gis/exported_maps.h"
 
-#include "ui/terminal/terminal_cp437.h"
+#include "gis/cp437_utf8.h"
 
 namespace {
 
@@ -13,23 +13,10 @@ GeoPoint geo_point_of_degrees(double latitude, double longitude_west) {
   return GeoPoint{-longitude_west, latitude};
 }
 
-std::string trailing_name(std::string_view name) {
-  while (!name.empty() && (name.back() == '\0' || name.back() == ' ')) name.remove_suffix(1);
-  return utf8_of_cp437(name);
-}
-
 }  // namespace
 
 GeoPoint geo_point_of_raw(double raw_x, double raw_y) {
   return GeoPoint{raw_x / kRawPerDegree - 180, 90 - raw_y / kRawPerDegree};
-}
-
-std::string utf8_of_cp437(std::string_view bytes) {
-  std::string text;
-  for (const char byte : bytes) {
-    append_utf8(text, cp437_code_point(static_cast<uint8_t>(byte)));
-  }
-  return text;
 }
 
 void add_target_map(ExportedMaps& maps, const std::string& file, const TargetMapContent& content,
@@ -48,7 +35,7 @@ void add_target_map(ExportedMaps& maps, const std::string& file, const TargetMap
                            geo_point_of_degrees(label.latitude, label.longitude)});
   }
   for (const TargetTrailingLine& trailing : content.trailing) {
-    maps.trailing.push_back({file, trailing_name(trailing.name),
+    maps.trailing.push_back({file, utf8_of_cp437_trimmed(trailing.name),
                              geo_point_of_degrees(trailing.latitude, trailing.longitude)});
   }
   const GridCell& grid = cell.cell;

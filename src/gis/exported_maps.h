@@ -53,6 +53,3 @@ GeoPoint geo_point_of_raw(double raw_x, double raw_y);
 // file: the name the features carry (the file's name without its folder).
 void add_target_map(ExportedMaps& maps, const std::string& file, const TargetMapContent& content,
                     const TargetMapCell& cell);
-
-// Bytes of code page 437 (as target map files hold them) in UTF-8.
-std::string utf8_of_cp437(std::string_view bytes);

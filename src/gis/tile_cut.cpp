@@ -88,7 +88,7 @@ Places places_of(PlanePoint from, PlanePoint to) {
 struct CutState {
   OpenTile open[4];  // the pieces the last stretch went on
   int open_count = 0;
-  OpenTile first[4];  // the pieces the line's first stretch began
+  OpenTile first[4];     // the pieces the line's first stretch began
   int first_count = -1;  // -1 until a stretch has been in a tile
 };
 

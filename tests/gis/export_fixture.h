@@ -30,6 +30,7 @@ inline BatchOptions all_features(const fs::path& tiles, float radius) {
 struct SourcePoint {
   int32_t x = 0, y = 0;
   bool feature_record = false;  // the second point of a polyline
+  uint8_t flag = 0;
 };
 
 struct SourceLabel {
@@ -59,8 +60,8 @@ inline SourceTile read_source_tile(const fs::path& path) {
   const int32_t label_count = decode_be32(b + 112) & 0xFFFF;
   for (int32_t i = 0; i < point_count; ++i) {
     const uint8_t* record = b + 256 + 10 * i;
-    tile.points.push_back(
-        {decode_be32(record + 2), decode_be32(record + 6), i > 0 && b[256 + 10 * (i - 1)] == 0xFF});
+    tile.points.push_back({decode_be32(record + 2), decode_be32(record + 6),
+                           i > 0 && b[256 + 10 * (i - 1)] == 0xFF, record[0]});
   }
   const std::size_t labels_at = 256 + 10 * static_cast<std::size_t>(point_count);
   for (std::size_t at = labels_at; at + 44 <= bytes.size(); at += 44) {
