@@ -39,8 +39,8 @@ std::string upper_case(std::string_view text) {
   return upper;
 }
 
-// A row's abbreviation as the screen shows it in its description ("P/O" is
-// also written "PO"), in any letter case. -1 when no row has it.
+}  // namespace
+
 int row_of(std::string_view name) {
   std::string wanted = upper_case(name);
   if (wanted == "PO") wanted = "P/O";
@@ -53,6 +53,8 @@ int row_of(std::string_view name) {
   }
   return -1;
 }
+
+namespace {
 
 bool set_features(OptionParse& parse, std::string_view list) {
   for (FeatureRow& row : parse.features.rows) row.flag = "{N}";

@@ -42,5 +42,10 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments, int 
 // (without "dcw2dmf: ") when it is not a number from 5 to 50.
 bool read_radius(std::string_view text, float& radius, std::string& message);
 
+// The feature screen's row (0 to 5) whose abbreviation is name, as the screen
+// shows it in its description ("P/O" also written "PO"), in any letter case; -1
+// when no row has it.
+int row_of(std::string_view name);
+
 // The colour table of the feature screen's defaults.
 ColourTable default_batch_colours();

@@ -17,7 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kRedrawInterval{100};  // at most ten times a second
 
-// The output folder, made with its parents when missing.
+}  // namespace
+
 bool make_output_folder(const std::string& folder, std::string& message) {
   if (folder.empty()) return true;
   std::error_code error;
@@ -27,6 +28,8 @@ bool make_output_folder(const std::string& folder, std::string& message) {
   message = folder + ": " + error.message();
   return false;
 }
+
+namespace {
 
 int64_t total_cells(const std::vector<BatchTile>& tiles) {
   int64_t cells = 0;

@@ -2,6 +2,7 @@
 // A batch conversion: every tile of the operands converted into the output
 // folder, its cells spread over the jobs, with the files of the interactive run.
 #include <cstdio>
+#include <string>
 
 #include "batch/batch_options.h"
 #include "platform/calendar_clock.h"
@@ -12,6 +13,10 @@ struct BatchContext {
   std::FILE* listing = stdout;   // the files of a dry run
   bool progress = false;         // draw the progress line (a terminal, not --quiet)
 };
+
+// The output folder, made with its parents when missing ("" is the current
+// folder); false with "FOLDER: REASON" in message when it cannot be made.
+bool make_output_folder(const std::string& folder, std::string& message);
 
 // Returns the exit status: 0 every tile converted, 1 after a run-time error in
 // a tile, 2 for an operand that cannot be read or a clash of stems (nothing

@@ -1,8 +1,93 @@
 // dcw2dmf import: GIS data cut into source map tiles.
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal_priv.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "batch/batch_run.h"
 #include "gis/gis_commands.h"
 #include "gis/gis_messages.h"
+#include "gis/import_read_gdal.h"
+#include "gis/import_write.h"
+#include "gis/label_text.h"
+#include "platform/signals.h"
+#include "platform/terminal_io.h"
+
+namespace {
+
+// The sources' file names, for the tiles' headers: "roads.shp, popplaces.shp".
+std::string map_name_of(const std::vector<std::string>& sources) {
+  std::string names;
+  for (const std::string& source : sources) {
+    std::string name = std::filesystem::path(source).filename().string();
+    if (name.empty()) name = source;
+    names += (names.empty() ? "" : ", ") + name;
+  }
+  return label_text(names);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int refuse_input(const std::string& message) {
+  std::fprintf(stderr, "dcw2dmf: import: %s\n", message.c_str());
+  return 2;
+}
+
+void report_stop(const ImportCounts& counts) {
+  std::fprintf(stderr, "dcw2dmf: import interrupted: %lld tiles written, each of them whole\n",
+               static_cast<long long>(counts.tiles_written));
+}
+
+}  // namespace
 
 int run_import_command(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return refuse_usage("import: no source given");
-  return refuse_usage("import: unknown option '" + arguments.front() + "'");
+  const ParsedImport parsed = parse_import_options(arguments);
+  if (!parsed.ok) return refuse_usage(parsed.message);
+  const ImportOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(import_help_text().c_str(), stdout);
+    return 0;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  GDALAllRegister();
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  std::vector<OpenSource> sources;
+  std::string message;
+  if (!open_import_sources(options, sources, message)) {
+    CPLPopErrorHandler();
+    return refuse_input(message);
+  }
+  if (!make_output_folder(options.output_folder, message)) {
+    CPLPopErrorHandler();
+    return refuse_input(message);
+  }
+  const bool progress = !options.quiet && standard_error_is_terminal();
+  ImportTiles tiles;
+  ImportCounts counts;
+  ImportReading reading;
+  reading.options = &options;
+  reading.tiles = &tiles;
+  reading.counts = &counts;
+  reading.progress = progress;
+  reading.start = start;
+  install_stop_signals();
+  int status = read_import_sources(sources, reading);
+  sources.clear();
+  if (status == 0) {
+    const ImportOutput output{options.output_folder, map_name_of(options.sources), stderr,
+                              progress};
+    status = write_import_tiles(tiles, output, counts);
+  }
+  remove_stop_signals();
+  CPLPopErrorHandler();
+  if (status > 128) report_stop(counts);
+  if (!options.quiet && status != 1) {
+    std::fprintf(stderr, "%s\n", import_summary(counts, seconds_since(start)).c_str());
+  }
+  return status;
 }
