@@ -1,6 +1,7 @@
 #include "gis/import_sources_gdal.h"
 
 #include <cpl_error.h>
+#include <cpl_vsi.h>
 
 #include <algorithm>
 
@@ -171,6 +172,12 @@ bool open_import_sources(const ImportOptions& options, std::vector<OpenSource>& 
   for (const std::string& name : options.sources) {
     CPLErrorReset();
     GDALDataset* dataset = GDALDataset::Open(name.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY);
+    VSIStatBufL status;
+    if (dataset == nullptr && VSIStatL(name.c_str(), &status) != 0 &&
+        name.find(':') == std::string::npos) {
+      message = "cannot open '" + name + "': no such file or folder";
+      return false;
+    }
     if (dataset == nullptr) {
       const bool bzip2 = name.size() > 4 && name.compare(name.size() - 4, 4, ".bz2") == 0;
       message = "cannot open '" + name + "': " +
