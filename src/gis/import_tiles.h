@@ -8,7 +8,7 @@
 #include "gis/tile_cut.h"
 #include "gis/tile_grid.h"
 
-struct TileLabel {
+struct ImportLabel {
   TilePoint at;
   uint16_t value = 0;
   std::string text;  // code page 437, up to 31 bytes
@@ -17,7 +17,7 @@ struct TileLabel {
 struct TileRecords {
   std::vector<uint8_t> point_bytes;  // point records, back to back
   int64_t polylines = 0;
-  std::vector<TileLabel> labels;
+  std::vector<ImportLabel> labels;
 };
 
 struct ImportTiles {

@@ -44,7 +44,7 @@ bool write_records(std::FILE* file, TileKey tile, const TileRecords& records, st
   if (!write_bytes(file, records.point_bytes.data(), records.point_bytes.size())) return false;
   std::array<uint8_t, kLabelRecordSize> record{};
   for (std::size_t i = 0; i < labels; ++i) {
-    const TileLabel& label = records.labels[i];
+    const ImportLabel& label = records.labels[i];
     encode_label_record(record.data(), 0, label.at.x, label.at.y, label.value, label.text);
     if (!write_bytes(file, record.data(), record.size())) return false;
   }

@@ -21,6 +21,10 @@
 #include "source_map/source_map_header.h"
 #include "source_map/source_map_reader.h"
 
+inline void PrintTo(const TilePoint& point, std::ostream* out) {
+  *out << "(" << point.x << "," << point.y << ")";
+}
+
 namespace gis_fixture {
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo/demo_geometry.h"
+#include "source_map/point_records.h"  // kStartFlag
 
 struct TileTexts {
   std::string map_type;     // 4 characters
@@ -45,8 +46,6 @@ struct TileWriter {
   std::vector<TileLabel> labels;
   std::vector<TileTrailing> trailing;
 };
-
-inline constexpr uint8_t kStartFlag = 0xFF;
 
 // Creates the file (replacing one of that name) and reserves room for the header.
 // Throws std::runtime_error when the file cannot be written.
