@@ -54,16 +54,20 @@ int run_import_command(const std::vector<std::string>& arguments) {
     return 0;
   }
   const auto start = std::chrono::steady_clock::now();
+  // A stop signal from here on ends the import at the next look, with what it
+  // has written whole (before the tiles: nothing).
+  install_stop_signals();
   GDALAllRegister();
   CPLPushErrorHandler(CPLQuietErrorHandler);
   std::vector<OpenSource> sources;
   std::string message;
-  if (!open_import_sources(options, sources, message)) {
+  const bool good = open_import_sources(options, sources, message) &&
+                    make_output_folder(options.output_folder, message);
+  if (!good || stop_signal_caught() != 0) {
     CPLPopErrorHandler();
-    return refuse_input(message);
-  }
-  if (!make_output_folder(options.output_folder, message)) {
-    CPLPopErrorHandler();
+    const int signal_number = stop_signal_caught();
+    remove_stop_signals();
+    if (signal_number != 0) return 128 + signal_number;
     return refuse_input(message);
   }
   const bool progress = !options.quiet && standard_error_is_terminal();
@@ -75,7 +79,6 @@ int run_import_command(const std::vector<std::string>& arguments) {
   reading.counts = &counts;
   reading.progress = progress;
   reading.start = start;
-  install_stop_signals();
   int status = read_import_sources(sources, reading);
   sources.clear();
   if (status == 0) {
