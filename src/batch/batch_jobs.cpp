@@ -9,6 +9,9 @@
 #include "driver/convert_cells.h"
 #include "format/template_plan.h"
 #include "overview/tile_overview.h"
+#include "platform/fatal_error.h"
+#include "platform/file_open.h"
+#include "platform/temporary_files.h"
 #include "platform/text_file.h"
 #include "target_map/indexed_extraction.h"
 #include "target_map/target_header.h"
@@ -69,13 +72,29 @@ bool writes_log(const BatchRun& run, const TileRun& tile) {
   return tile.tile->wanted_cells > 0 || !selects_part(run.options.selection);
 }
 
+// The tile's picture drawn under a temporary name, then given its own.
+void write_whole_overview(const BatchRun& run, const TileRun& tile, const std::string& file) {
+  if (replacing_error(file) != 0) raise_fatal(kPathFileAccessError);
+  const std::string temporary = temporary_name_for(file);
+  try {
+    write_tile_overview(temporary, tile.tile->path, run.options.colours, run.options.radius,
+                        tile.tile->base_name);
+  } catch (...) {
+    remove_file(temporary);
+    throw;
+  }
+  if (!rename_file_over(temporary, file)) {
+    remove_file(temporary);
+    raise_fatal(kPathFileAccessError);
+  }
+}
+
 // The log closed, the picture drawn, and what only the cells needed let go.
 void finish_tile(BatchRun& run, TileRun& tile, std::string& file) {
   if (writes_log(run, tile)) close_processing_log(tile.log);
   if (run.options.overview && writes_log(run, tile)) {
     file = output_path(run.options, tile.tile->base_name + ".png");
-    write_tile_overview(file, tile.tile->path, run.options.colours, run.options.radius,
-                        tile.tile->base_name);
+    write_whole_overview(run, tile, file);
     run.tally.files_written += 1;
   }
   run.tally.tiles_done += 1;
@@ -102,7 +121,7 @@ void finish_cells(BatchRun& run, TileRun& tile) {
 // The cell's target map file, written and closed.
 CellOutcome convert_cell(BatchRun& run, const TileRun& tile, const CellJob& job,
                          const std::string& path) {
-  TextFile file = create_text_file(path);
+  TextFile file = create_text_file(path, Writing::whole);
   TextSink sink{&file, 0};
   write_target_header(sink, job.cell, run.options.radius);
   PolylineState state = run.carry_state ? run.state : job.start;
@@ -172,7 +191,7 @@ void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, const CellOutc
 bool open_tile_log(BatchRun& run, TileRun& tile) {
   const std::string name = output_path(run.options, tile.tile->base_name);
   try {
-    open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock);
+    open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock, Writing::whole);
   } catch (const FatalError& error) {
     report_error(run, tile, 0, name + ".log", error.what());
     return false;
@@ -212,6 +231,17 @@ std::string output_path(const BatchOptions& options, const std::string& name) {
   const std::string& folder = options.output_folder;
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void close_stopped_logs(BatchRun& run) {
+  for (const std::unique_ptr<TileRun>& tile : run.runs) {
+    if (tile->log.file.fd < 0) continue;
+    try {
+      close_processing_log(tile->log);
+    } catch (const std::exception& error) {
+      report_error(run, *tile, tile->logged + 1, tile->log.name, error.what());
+    }
+  }
 }
 
 void run_batch_job(BatchRun& run) {

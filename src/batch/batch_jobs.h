@@ -118,6 +118,9 @@ struct BatchRun {
 
 // A file of the output folder.
 std::string output_path(const BatchOptions& options, const std::string& name);
+// Once the jobs are done: the logs of the tiles that a run-time error or a stop
+// signal ended, closed with the lines written so far and given their names.
+void close_stopped_logs(BatchRun& run);
 // One job's thread: converts cells until none is left or the batch stops (a
 // run-time error or a signal, once the cells before it are done).
 void run_batch_job(BatchRun& run);

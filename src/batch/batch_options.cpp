@@ -154,6 +154,8 @@ bool set_flag(OptionParse& parse, std::string_view name) {
     options.overview = true;
   } else if (name == "quiet") {
     options.quiet = true;
+  } else if (name == "no-wait") {
+    options.wait_for_folder = false;
   } else if (name == "dry-run") {
     options.dry_run = true;
   } else if (name == "no-clobber") {

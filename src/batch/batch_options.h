@@ -23,6 +23,7 @@ struct BatchOptions {
   bool no_clobber = false;            // refuse when a file to be written exists
   bool strict = false;                // refuse odd tiles instead of warning of them
   CellSelection selection;            // the part of each tile converted (all of it by default)
+  bool wait_for_folder = true;        // while another batch converts into the output folder
   std::vector<std::string> operands;  // tiles and folders, in the order given
 };
 

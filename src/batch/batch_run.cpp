@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "batch/batch_folder.h"
 #include "batch/batch_jobs.h"
 #include "batch/batch_plan.h"
 #include "platform/error_stream_width.h"
@@ -82,6 +83,7 @@ void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
     }
   }
   for (std::thread& thread : threads) thread.join();
+  close_stopped_logs(run);
   if (run.context.progress) write_messages(run, progress_clear());
   if (run.failed) write_messages(run, run.failure_line + "\n");
 }
@@ -97,13 +99,19 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
     return 2;
   }
   if (options.dry_run) return list_planned_files(options, context, tiles);
-  const Clock::time_point start = Clock::now();
   install_stop_signals();
+  FolderLock lock;
+  if (const int status = hold_output_folder(options, context, lock); status != 0) {
+    remove_stop_signals();
+    return status;
+  }
+  const Clock::time_point start = Clock::now();
   BatchRun run{.options = options, .context = context, .tiles = tiles};
   run.carry_state = options.jobs == 1 && !selects_part(options.selection);
   const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));
   run_jobs(run, static_cast<int>(std::min<int64_t>(options.jobs, most_jobs)), start);
   const int signal_number = stop_signal_caught();
+  unlock_folder(lock);
   remove_stop_signals();
   if (!options.quiet) {
     write_messages(run, summary_line(counts_of(run), seconds_since(start)) + "\n");

@@ -40,6 +40,8 @@ Options of convert:
   -j, --jobs N         how many processors to use (default: all of them)
       --overview       also draw each tile into STEM.png beside its log
   -q, --quiet          no progress line and no summary on standard error
+      --no-wait        refuse at once while another batch converts into the
+                       output folder (default: wait for it)
   -h, --help           show this help and exit
       --version        show the version and exit
       --               end of the options

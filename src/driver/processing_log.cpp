@@ -19,9 +19,10 @@ bool at_log_end(std::string_view bytes, size_t at) {
 }  // namespace
 
 void open_processing_log(ProcessingLog& log, const std::string& base_name,
-                         const std::string& entry_text, const CalendarClock& clock) {
+                         const std::string& entry_text, const CalendarClock& clock,
+                         Writing writing) {
   log.name = base_name + ".log";
-  log.file = create_text_file(log.name);
+  log.file = create_text_file(log.name, writing);
   log.sink = TextSink{&log.file, 0};
   const ClockReading now = read_clock(clock);
   write_piece(log.sink, kHeadLiteral);

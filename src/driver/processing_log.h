@@ -25,9 +25,10 @@ struct ProcessingLog {
 // (one write each), so that a run that ends early, by a run-time error, by a
 // disk that fills up with later target map files, or killed, leaves them on disk.
 
-// Creates the log in the current folder and writes its two head lines.
+// Creates the log (base_name + ".log") and writes its two head lines.
 void open_processing_log(ProcessingLog& log, const std::string& base_name,
-                         const std::string& entry_text, const CalendarClock& clock);
+                         const std::string& entry_text, const CalendarClock& clock,
+                         Writing writing = Writing::in_place);
 void log_cell(ProcessingLog& log, const std::string& target_file_name, int32_t point_total,
               int16_t label_line_count, float top_latitude, float left_longitude);
 void close_processing_log(ProcessingLog& log);

@@ -13,6 +13,10 @@ int open_file_for_writing(const std::string& name);
 // The same for a file that must not be there yet (a temporary name): -1 with
 // EEXIST when anything has that name.
 int open_new_file_for_writing(const std::string& name);
+// Whether a file written under another name may take this name: 0 when nothing
+// or a regular file has it, EISDIR for a folder, EACCES for anything else (a
+// FIFO, a device).
+int replacing_error(const std::string& name);
 // open_file_for_writing as a stream of the C library ("wb"): nullptr with errno.
 std::FILE* open_stream_for_writing(const std::string& name);
 // Opens an existing file for reading. A file descriptor, or -1 with errno set.

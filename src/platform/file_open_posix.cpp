@@ -97,3 +97,10 @@ std::FILE* open_stream_for_writing(const std::string& name) {
   if (stream == nullptr) ::close(fd);
   return stream;
 }
+
+int replacing_error(const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) return 0;  // nothing there (or nothing known): tried
+  if (S_ISREG(status.st_mode)) return 0;
+  return S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+}

@@ -75,3 +75,9 @@ std::FILE* open_stream_for_writing(const std::string& name) {
   if (stream == nullptr) ::_close(fd);
   return stream;
 }
+
+int replacing_error(const std::string& name) {
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : 0;
+}

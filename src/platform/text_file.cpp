@@ -7,6 +7,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/file_open.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
@@ -42,20 +43,30 @@ bool release_file(TextFile& file) {
   return sound;
 }
 
+// A file written whole given up before it was closed complete: its temporary
+// name removed, its own name left as it was.
+void give_up(TextFile& file) {
+  release_file(file);
+  if (!file.temporary.empty()) remove_file(file.temporary);
+  file.temporary.clear();
+}
+
 }  // namespace
 
 TextFile::TextFile(TextFile&& other) noexcept
     : fd(std::exchange(other.fd, -1)),
       name(std::move(other.name)),
+      temporary(std::exchange(other.temporary, std::string())),
       buffer(std::move(other.buffer)) {
   other.buffer.clear();
 }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    release_file(*this);
+    give_up(*this);
     fd = std::exchange(other.fd, -1);
     name = std::move(other.name);
+    temporary = std::exchange(other.temporary, std::string());
     buffer = std::move(other.buffer);
     other.buffer.clear();
   }
@@ -63,13 +74,21 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
 }
 
 TextFile::~TextFile() {
-  release_file(*this);
+  give_up(*this);
 }
 
-TextFile create_text_file(const std::string& name) {
-  const int fd = open_file_for_writing(name);
-  if (fd < 0) raise_fatal(is_full_disk_error(errno) ? kDiskFull : kPathFileAccessError);
+TextFile create_text_file(const std::string& name, Writing writing) {
   TextFile file;
+  if (writing == Writing::whole) {
+    if (replacing_error(name) != 0) raise_fatal(kPathFileAccessError);
+    file.temporary = temporary_name_for(name);
+  }
+  const int fd = writing == Writing::whole ? open_new_file_for_writing(file.temporary)
+                                           : open_file_for_writing(name);
+  if (fd < 0) {
+    file.temporary.clear();  // nothing made
+    raise_fatal(is_full_disk_error(errno) ? kDiskFull : kPathFileAccessError);
+  }
   file.fd = fd;
   file.name = name;
   file.buffer.reserve(kTextFileBufferSize);
@@ -91,7 +110,15 @@ void flush_text_file(TextFile& file) {
 }
 
 void close_text_file(TextFile& file) {
-  if (!release_file(file)) raise_fatal(kDiskFull);
+  if (!release_file(file)) {
+    give_up(file);
+    raise_fatal(kDiskFull);
+  }
+  if (file.temporary.empty()) return;
+  const bool named = replacing_error(file.name) == 0 && rename_file_over(file.temporary, file.name);
+  if (!named) give_up(file);
+  file.temporary.clear();
+  if (!named) raise_fatal(kPathFileAccessError);
 }
 
 std::string read_file_bytes(const std::string& name) {

@@ -2,26 +2,35 @@
 // Text files written by the system (target map files, processing log): a buffered
 // writer over a file created anew (an existing file of that name is replaced).
 // A refused create is "Path/File access error"; a failed write or flush "Disk full".
+// Written in place, the file has its name from the start (the interactive
+// program's files); written whole (the batch's), it is written under a
+// temporary name (temporary_files.h) and takes its name only when it is closed
+// complete; a file given up before (destroyed unclosed) is removed.
 #include <string>
 #include <string_view>
 
+enum class Writing : bool { in_place, whole };
+
 struct TextFile {
   int fd = -1;
-  std::string name;    // the name as given by the caller
-  std::string buffer;  // bytes not yet written to the file
+  std::string name;       // the name as given by the caller
+  std::string temporary;  // written whole: the name it is written under until closed
+  std::string buffer;     // bytes not yet written to the file
 
   TextFile() = default;
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   TextFile(TextFile&& other) noexcept;
   TextFile& operator=(TextFile&& other) noexcept;
-  ~TextFile();  // flushes what it can and closes, never throws
+  ~TextFile();  // flushes what it can and closes (written whole: removes), never throws
 };
 
 // Bytes gathered before they go to the file in one write.
 inline constexpr std::size_t kTextFileBufferSize = 64 * 1024;
 
-TextFile create_text_file(const std::string& name);
+// Written whole, a FIFO, a device or a folder under the name is refused at once
+// as it is written in place.
+TextFile create_text_file(const std::string& name, Writing writing = Writing::in_place);
 // write_bytes when the bytes do not simply join the buffer: the file is not
 // open, the buffer must be written out first, or the bytes are too many for it.
 void write_bytes_through(TextFile& file, std::string_view bytes);
@@ -34,7 +43,9 @@ inline void write_bytes(TextFile& file, std::string_view bytes) {
   write_bytes_through(file, bytes);
 }
 void flush_text_file(TextFile& file);
-void close_text_file(TextFile& file);  // flush and close; raises "Disk full" on failure
+// Flush and close; raises "Disk full" on failure. Written whole, the file then
+// takes its name ("Path/File access error" when it cannot).
+void close_text_file(TextFile& file);
 
 // Reads a whole file's bytes (for the log listing). A missing file is "File not found".
 std::string read_file_bytes(const std::string& name);

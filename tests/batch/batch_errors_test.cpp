@@ -145,14 +145,17 @@ TEST(BatchRunTimeErrors, ARowThatCannotBePlannedEndsTheBatchAfterTheCellsBeforeI
 }
 
 // A point whose target coordinate is beyond 16 bits, in the second cell of the
-// second tile: that cell's file holds what was written up to the error.
+// second tile: in the interactive run that cell's file holds what was written
+// up to the error; the batch writes only whole files, and leaves that name as
+// it was (here: no file).
 TEST(BatchRunTimeErrors, AnOverflowInACellNamesTheCellsFile) {
   for (const int jobs : {1, 8}) {
     SCOPED_TRACE("jobs " + std::to_string(jobs));
     ScratchFolder scratch;
     const fs::path tiles = scratch.path / "tiles";
     write_pole_tiles(tiles, {{0xFF, 1990000, 6370000}, {10, 3980000, 6370000}}, false);
-    const Files interactive = batch_fixture::interactive_run(tiles, "50", {}, 1);
+    Files interactive = batch_fixture::interactive_run(tiles, "50", {}, 1);
+    ASSERT_EQ(interactive.erase("00002ba.dmf"), 1u);
     const batch_fixture::BatchResult batch = batch_fixture::batch_run(
         batch_fixture::options_for({tiles.string()}, 50.0f, jobs), scratch.path / "out");
     EXPECT_EQ(batch.status, 1);

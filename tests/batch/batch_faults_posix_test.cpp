@@ -3,6 +3,7 @@
 // what a one-job run leaves), its messages and its exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,7 +48,24 @@ Folder folder_entries(const fs::path& folder) {
   return entries;
 }
 
+// No file under a temporary name (".dcw2dmf-*.tmp") is left.
+void expect_no_temporaries(const Folder& folder) {
+  for (const auto& [name, bytes] : folder) {
+    EXPECT_FALSE(name.starts_with(".dcw2dmf-") && name.ends_with(".tmp")) << name << " left";
+  }
+}
+
+bool holds_temporary(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".dcw2dmf-") && name.ends_with(".tmp")) return true;
+  }
+  return false;
+}
+
 void expect_same_folder(const Folder& expected, const Folder& actual) {
+  expect_no_temporaries(actual);
   for (const auto& [name, bytes] : expected) {
     if (!actual.count(name)) ADD_FAILURE() << name << " missing";
   }
@@ -58,6 +76,37 @@ void expect_same_folder(const Folder& expected, const Folder& actual) {
       ADD_FAILURE() << name << " differs";
     }
   }
+}
+
+// The built program started in the folder, standard input from /dev/null,
+// standard output and error into the file; its process number.
+pid_t start_program(const std::vector<std::string>& arguments, const fs::path& folder,
+                    const fs::path& messages) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (::chdir(folder.c_str()) != 0) _exit(127);
+    const int null_device = open("/dev/null", O_RDONLY);
+    const int out = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(null_device, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    std::vector<std::string> argv_text = {DCW_BINARY};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : argv_text) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::alarm(120);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+// The exit status of a child, 128 + the signal's number when a signal ended it.
+int status_of(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 enum class ErrorStream { file, closed, broken_pipe };
@@ -99,7 +148,7 @@ batch_fixture::ProgramRun run_with_error_stream(const std::vector<std::string>& 
   return run;
 }
 
-// Three random tiles in the folder "tiles".
+// Random tiles (three unless told) in the folder "tiles".
 void write_random_tiles(int count = 3, int points = 1500) {
   fs::create_directories("tiles");
   for (int i = 1; i <= count; ++i) {
@@ -172,6 +221,102 @@ TEST(BatchFaults, StandardErrorClosedOrABrokenPipe) {
     expect_same_folder(folder_entries(scratch.path / "reference"),
                        folder_entries(scratch.path / out));
   }
+}
+
+// Killed (SIGKILL) at moments spread over a rerun into a folder that holds the
+// complete output: every file is its complete self afterwards, never cut or
+// emptied (pictures among them); the next run removes the temporary files the killed one left.
+TEST(BatchFaults, KilledDuringARerunOverACompleteOutput) {
+  ScratchFolder scratch;
+  write_random_tiles(3, 30000);
+  const fs::path out = scratch.path / "out";
+  for (const std::string jobs : {"1", "8"}) {
+    SCOPED_TRACE("jobs " + jobs);
+    std::vector<std::string> arguments = {"convert", "-q", "-j",         jobs,   "-r",
+                                          "10",      "-o", out.string(), "tiles"};
+    if (jobs == "8") arguments.insert(arguments.begin() + 1, "--overview");  // pictures too
+    ASSERT_EQ(batch_fixture::run_program_binary(arguments, scratch.path).status, 0);
+    const Folder complete = folder_entries(out);
+    bool some_left = false;
+    for (int round = 0; round < 8; ++round) {
+      const pid_t child = start_program(arguments, scratch.path, scratch.path / "messages");
+      // Killed a while after its first temporary file appears (however slowly the
+      // build under test starts).
+      for (int polls = 0; polls < 20000 && !holds_temporary(out); ++polls) ::usleep(200);
+      ::usleep(static_cast<useconds_t>(round * round * 1500));
+      ::kill(child, SIGKILL);
+      status_of(child);
+      for (const auto& [name, bytes] : folder_entries(out)) {
+        if (name == ".dcw2dmf.lock") continue;  // left by the killed run, taken over by the next
+        if (name.ends_with(".tmp")) {
+          some_left = true;
+          continue;
+        }
+        ASSERT_TRUE(complete.count(name)) << name;
+        EXPECT_TRUE(complete.at(name) == bytes) << name << " not whole, round " << round;
+      }
+    }
+    EXPECT_TRUE(some_left) << "no kill came while files were written";
+    ASSERT_EQ(batch_fixture::run_program_binary(arguments, scratch.path).status, 0);
+    expect_same_folder(complete, folder_entries(out));
+  }
+}
+
+// Waits (up to a minute) until the file holds the text.
+bool wait_for_text(const fs::path& file, const std::string& text) {
+  for (int polls = 0; polls < 60000; ++polls) {
+    if (fs::exists(file) && program_fixture::read_file(file).find(text) != std::string::npos) {
+      return true;
+    }
+    ::usleep(1000);
+  }
+  return false;
+}
+
+// Two batches of different radii into one folder while a third holds it (the
+// test, through the lock file): both wait, saying so, and the folder ends as
+// the two run one after the other leave it, the lock file gone. With --no-wait
+// a batch refuses at once, with status 2, and writes nothing.
+TEST(BatchFaults, TwoBatchesIntoOneFolder) {
+  ScratchFolder scratch;
+  write_random_tiles(3, 30000);
+  const fs::path out = scratch.path / "out";
+  const auto convert = [&](const std::string& radius, const fs::path& folder) {
+    return std::vector<std::string>{"convert",       "-j",   "4", "-r", radius, "-o",
+                                    folder.string(), "tiles"};
+  };
+  std::map<std::string, Folder> one_after_other;  // by the order of the radii
+  for (const auto& [first, second] : {std::pair{"8", "10"}, std::pair{"10", "8"}}) {
+    const fs::path folder = scratch.path / (std::string("then") + second);
+    ASSERT_EQ(batch_fixture::run_program_binary(convert(first, folder), scratch.path).status, 0);
+    ASSERT_EQ(batch_fixture::run_program_binary(convert(second, folder), scratch.path).status, 0);
+    one_after_other[second] = folder_entries(folder);
+  }
+  fs::create_directories(out);
+  // Not handed on to the batches started (the lock belongs to the open file).
+  const int held = ::open((out / ".dcw2dmf.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::string waiting =
+      "dcw2dmf: " + out.string() + ": waiting for the batch converting into it\n";
+  const pid_t eight = start_program(convert("8", out), scratch.path, scratch.path / "eight");
+  EXPECT_TRUE(wait_for_text(scratch.path / "eight", waiting));
+  const pid_t ten = start_program(convert("10", out), scratch.path, scratch.path / "ten");
+  EXPECT_TRUE(wait_for_text(scratch.path / "ten", waiting));
+  std::vector<std::string> refused = convert("10", out);
+  refused.insert(refused.begin() + 1, "--no-wait");
+  const batch_fixture::ProgramRun no_wait =
+      batch_fixture::run_program_binary(refused, scratch.path);
+  EXPECT_EQ(no_wait.status, 2);
+  EXPECT_TRUE(no_wait.err.ends_with("dcw2dmf: " + out.string() +
+                                    ": in use by another batch; nothing written\n"))
+      << no_wait.err;
+  EXPECT_EQ(folder_entries(out).size(), 1u);  // the lock file alone
+  ::close(held);
+  EXPECT_EQ(status_of(eight), 0);
+  EXPECT_EQ(status_of(ten), 0);
+  const Folder both = folder_entries(out);
+  const bool ten_last = both == one_after_other["10"];
+  expect_same_folder(one_after_other[ten_last ? "10" : "8"], both);
 }
 
 }  // namespace

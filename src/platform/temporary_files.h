@@ -1,0 +1,27 @@
+#pragma once
+// Files written whole: under a temporary name in the folder of their own name,
+// then renamed over whatever file had that name, so that the name always holds
+// either the earlier file or the complete new one. A temporary name is one that
+// no target map file, log or picture can have: those have at most 12
+// characters; a temporary name begins with ".dcw2dmf-", ends with ".tmp", and
+// is longer.
+#include <string>
+#include <string_view>
+
+// A new temporary name beside the file of that name (in its folder).
+std::string temporary_name_for(const std::string& name);
+// Whether a file name (without its folder) is a temporary name.
+bool is_temporary_file_name(std::string_view file_name);
+// Removes every file of the folder with a temporary name (those a run that was
+// killed left); the current folder when folder is empty.
+void remove_leftover_temporaries(const std::string& folder);
+
+// Gives a file written under a temporary name its own name, replacing a file
+// there; false with errno when the system refuses. One form per operating
+// system (temporary_files_posix.cpp, temporary_files_windows.cpp), as are the
+// two below.
+bool rename_file_over(const std::string& from, const std::string& to);
+// Removes a file; false when it could not be removed.
+bool remove_file(const std::string& name);
+// The number of this process, told apart from any other running at once.
+unsigned long current_process_number();
