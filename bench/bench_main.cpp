@@ -408,7 +408,7 @@ void overview_large(benchmark::State& state) {
   start_watch(watch);
   for (auto _ : state) {
     write_tile_overview("large.png", bench_tiles().large_name, bench_colours(), kBenchRadius,
-                        large_base_name());
+                        large_base_name(), "12-23-1997");
   }
   state.counters["private_kB_growth"] = static_cast<double>(stop_watch(watch) - private_before);
   state.counters["png_kB"] = static_cast<double>(std::filesystem::file_size("large.png") / 1024);

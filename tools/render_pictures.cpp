@@ -227,7 +227,7 @@ void render_log_listing(const std::filesystem::path& out) {
 // converts with: the feature screen's own, contour lines selected as well.
 void render_overview(const std::filesystem::path& out) {
   write_tile_overview((out / "overview.png").string(), "N45W125.MAP", default_colour_table(), 30.0f,
-                      "W125");
+                      "W125", "12-23-1997");
 }
 
 struct ScratchFolder {

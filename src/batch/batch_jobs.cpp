@@ -78,7 +78,7 @@ void write_whole_overview(const BatchRun& run, const TileRun& tile, const std::s
   const std::string temporary = temporary_name_for(file);
   try {
     write_tile_overview(temporary, tile.tile->path, run.options.colours, run.options.radius,
-                        tile.tile->base_name);
+                        tile.tile->base_name, read_clock(run.context.clock).date);
   } catch (...) {
     remove_file(temporary);
     throw;

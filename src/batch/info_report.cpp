@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "batch/shown_text.h"
+#include "format/decimal_text.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ std::string label_count_text(const SourceMapHeader& h) {
 }
 
 std::string grid_text(const TileGrid& grid) {
-  std::string text = padded("grid at " + degrees_text(grid.radius) + " nm") +
+  std::string text = padded("grid at " + decimal_text(grid.radius) + " nm") +
                      std::to_string(grid.columns.size()) + " rows, " + std::to_string(grid.cells) +
                      " cells";
   if (grid.cells > 0) text += ", " + grid.first_file + " to " + grid.last_file;
@@ -77,7 +78,7 @@ std::string grid_text(const TileGrid& grid) {
 }
 
 std::string json_grid(const TileGrid& grid) {
-  std::string text = "{\"radius\":" + degrees_text(grid.radius) +
+  std::string text = "{\"radius\":" + decimal_text(grid.radius) +
                      ",\"rows\":" + std::to_string(grid.columns.size()) + ",\"columns\":[";
   for (std::size_t i = 0; i < grid.columns.size(); ++i) {
     text += (i == 0 ? "" : ",") + std::to_string(grid.columns[i]);
@@ -107,7 +108,7 @@ std::string info_text(const TileInfo& info) {
     text += padded(label_of(field.name)) + quoted_text(field.text) + "\n";
   }
   for (const EdgeField& edge : edges_of(h)) {
-    text += padded(std::string(edge.name) + " edge") + degrees_text(edge.degrees) + "\n";
+    text += padded(std::string(edge.name) + " edge") + decimal_text(edge.degrees) + "\n";
   }
   text += padded("point records") + std::to_string(h.point_count) + " (P)\n";
   text += padded("label records") + label_count_text(h) + "\n";
@@ -126,7 +127,7 @@ std::string info_json(const TileInfo& info) {
     text += ",\"" + std::string(field.name) + "\":" + json_string(field.text);
   }
   for (const EdgeField& edge : edges_of(h)) {
-    text += ",\"" + std::string(edge.name) + "\":" + degrees_text(edge.degrees);
+    text += ",\"" + std::string(edge.name) + "\":" + decimal_text(edge.degrees);
   }
   text += ",\"point_count\":" + std::to_string(h.point_count) +
           ",\"label_count\":" + std::to_string(h.label_count_low) +

@@ -1,7 +1,6 @@
 #include "batch/tile_info.h"
 
-#include <cstdio>
-
+#include "format/decimal_text.h"
 #include "grid/grid_cells.h"
 #include "platform/fatal_error.h"
 #include "source_map/point_records.h"
@@ -25,12 +24,12 @@ void check_edges(TileInfo& info) {
   const SourceMapHeader& h = info.header;
   const int64_t west = h.west_edge, east = h.east_edge, north = h.north_edge, south = h.south_edge;
   if (east - west != kTileRaw || south - north != kTileRaw) {
-    info.odd.push_back("edges span " + degrees_text(static_cast<double>(east - west) / 36000.0) +
-                       " by " + degrees_text(static_cast<double>(south - north) / 36000.0) +
+    info.odd.push_back("edges span " + decimal_text(static_cast<double>(east - west) / 36000.0) +
+                       " by " + decimal_text(static_cast<double>(south - north) / 36000.0) +
                        " degrees, not 5 by 5");
   } else if (west % kTileRaw != 0 || north % kTileRaw != 0) {
-    info.odd.push_back("north-west corner " + degrees_text(latitude_degrees(h.north_edge)) + ", " +
-                       degrees_text(longitude_degrees(h.west_edge)) +
+    info.odd.push_back("north-west corner " + decimal_text(latitude_degrees(h.north_edge)) + ", " +
+                       decimal_text(longitude_degrees(h.west_edge)) +
                        " is not on multiples of 5 degrees");
   }
   const bool inside = north >= 0 && south <= kWorldHeightRaw && west >= 0 &&
@@ -55,15 +54,6 @@ void check_counts(TileInfo& info) {
 }
 
 }  // namespace
-
-std::string degrees_text(double degrees) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", degrees);
-  std::string shown = text;
-  while (shown.back() == '0') shown.pop_back();
-  if (shown.back() == '.') shown.pop_back();
-  return shown == "-0" ? "0" : shown;
-}
 
 double longitude_degrees(int32_t raw_longitude) {
   return raw_longitude / 36000.0 - 180.0;

@@ -40,5 +40,3 @@ TileGrid plan_tile_grid(const SourceMapHeader& header, float radius, const std::
 // An edge in degrees, east and north positive, as the GIS tools write them.
 double longitude_degrees(int32_t raw_longitude);
 double latitude_degrees(int32_t raw_latitude);
-// Degrees with up to six decimals, without trailing zeros ("-125", "44.999972").
-std::string degrees_text(double degrees);

@@ -5,24 +5,30 @@
 #include <numbers>
 #include <string_view>
 
+#include "format/decimal_text.h"
 #include "grid/grid_planner.h"
+#include "overview/overview_margins.h"
 #include "overview/picture_drawing.h"
 #include "overview/png_picture.h"
+#include "platform/dos_path.h"
 #include "platform/fatal_error.h"
 #include "source_map/point_records.h"
 #include "source_map/record_counts.h"
 #include "source_map/source_map_header.h"
 #include "source_map/source_map_reader.h"
+#include "ui/feature_screen.h"
 
 namespace {
 
 constexpr int kPictureHeight = 2000;
 constexpr int64_t kTileSize = 180000;  // 5 degrees in raw units
+constexpr int64_t kRawPerDegree = 36000;
 
-constexpr uint8_t kBorderColour = 8;    // dark grey
-constexpr uint8_t kNameColour = 15;     // white
-constexpr uint8_t kLabelColour = 15;    // white, as on the preview
-constexpr uint8_t kTrailingColour = 5;  // magenta, as on the preview
+constexpr uint8_t kBorderColour = 8;     // dark grey
+constexpr uint8_t kGraticuleColour = 7;  // light grey, dotted
+constexpr uint8_t kNameColour = 15;      // white
+constexpr uint8_t kLabelColour = 15;     // white, as on the preview
+constexpr uint8_t kTrailingColour = 5;   // magenta, as on the preview
 
 // Raw coordinates to pixels: the tile's north-west corner at (0, 0), its height
 // over the picture's height, longitude shrunk by the cosine of the middle latitude.
@@ -189,14 +195,81 @@ void draw_places(Picture& picture, const PictureFrame& frame, SourceMapReader& r
                   trailing_held(header, size), kTrailingColour);
 }
 
+// The whole degrees of latitude and longitude over the tile, each a dotted line
+// in light grey (one pixel lit in three), under everything else.
+void draw_graticule(Picture& picture, const PictureFrame& frame, const SourceMapHeader& header) {
+  const auto first_whole = [](int64_t raw) {
+    const int64_t rest = ((raw % kRawPerDegree) + kRawPerDegree) % kRawPerDegree;
+    return rest == 0 ? raw : raw + kRawPerDegree - rest;
+  };
+  const int64_t north = header.north_edge, west = header.west_edge;
+  for (int64_t y = first_whole(north); y <= north + kTileSize; y += kRawPerDegree) {
+    const int64_t row = std::llround((y - frame.north) * frame.scale_y);
+    for (int x = 0; x < picture.width; x += 3)
+      fill_rectangle(picture, x, static_cast<int>(row), x, static_cast<int>(row), kGraticuleColour);
+  }
+  for (int64_t x = first_whole(west); x <= west + kTileSize; x += kRawPerDegree) {
+    const int64_t column = std::llround((x - frame.west) * frame.scale_x);
+    if (column < 0 || column >= picture.width) continue;
+    for (int y = 0; y < picture.height; y += 3)
+      fill_rectangle(picture, static_cast<int>(column), y, static_cast<int>(column), y,
+                     kGraticuleColour);
+  }
+}
+
+// "45N 125W": a corner's latitude and longitude in whole or decimal degrees.
+std::string corner_text(int32_t raw_latitude, int32_t raw_longitude) {
+  const double latitude = 90.0 - raw_latitude / 36000.0;
+  const double longitude = raw_longitude / 36000.0 - 180.0;
+  const auto part = [](double degrees, const char* positive, const char* negative) {
+    return decimal_text(std::fabs(degrees)) + (degrees == 0  ? ""
+                                               : degrees > 0 ? positive
+                                                             : negative);
+  };
+  return part(latitude, "N", "S") + " " + part(longitude, "E", "W");
+}
+
+// A feature row's description as the feature screen shows it, its blanks
+// taken together: "RD All roads".
+std::string legend_name(const std::string& description) {
+  std::string name;
+  for (const char c : description) {
+    if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
+  }
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+OverviewText overview_text(const std::string& source_map_path, const SourceMapHeader& header,
+                           const ColourTable& colours, float radius, const std::string& run_date) {
+  OverviewText text;
+  text.title = source_map_path.substr(folder_part_length(source_map_path)) + "   radius " +
+               decimal_text(radius) + " nm   " + run_date;
+  text.north_west = corner_text(header.north_edge, header.west_edge);
+  text.north_east = corner_text(header.north_edge, header.east_edge);
+  text.south_west = corner_text(header.south_edge, header.west_edge);
+  text.south_east = corner_text(header.south_edge, header.east_edge);
+  for (const FeatureRow& row : default_feature_rows()) {
+    const int16_t colour = colours[static_cast<std::size_t>(row.feature_code)];
+    if (colour != 0)
+      text.legend.push_back(
+          {static_cast<uint8_t>(colour & 15), false, legend_name(row.description)});
+  }
+  text.legend.push_back({kLabelColour, true, "labels"});
+  text.legend.push_back({kTrailingColour, true, "trailing places"});
+  return text;
+}
+
 }  // namespace
 
 void write_tile_overview(const std::string& png_path, const std::string& source_map_path,
-                         const ColourTable& colours, float radius, const std::string& base_name) {
+                         const ColourTable& colours, float radius, const std::string& base_name,
+                         const std::string& run_date) {
   SourceMapReader reader = open_source_map(source_map_path);
   const SourceMapHeader header = read_header(reader);
   PictureFrame frame;
   Picture picture = frame_picture(header, frame);
+  draw_graticule(picture, frame, header);
 
   GridCell cell;
   for (GridWalk walk = start_grid_walk(header, radius, base_name); next_cell(walk, cell);) {
@@ -210,7 +283,8 @@ void write_tile_overview(const std::string& png_path, const std::string& source_
     write_cell_name(picture, frame, cell);
   }
   close_source_map(reader);
-  write_png_picture(png_path, picture);
+  write_png_picture(png_path, add_margins(picture, overview_text(source_map_path, header, colours,
+                                                                 radius, run_date)));
 }
 
 bool tile_overview_available() {

@@ -132,7 +132,8 @@ TEST(BatchProgram, OverviewPictureBesideEachLog) {
     const std::string stem = tile.substr(3, tile.find('.') - 3);
     ASSERT_TRUE(fs::exists(scratch.path / "out" / (stem + ".log"))) << stem;
     const fs::path expected = scratch.path / (stem + ".expected.png");
-    write_tile_overview(expected.string(), entry.path().string(), defaults.colours, 30.0f, stem);
+    write_tile_overview(expected.string(), entry.path().string(), defaults.colours, 30.0f, stem,
+                        read_clock(CalendarClock{}).date);
     EXPECT_TRUE(program_fixture::read_file(scratch.path / "out" / (stem + ".png")) ==
                 program_fixture::read_file(expected))
         << stem;

@@ -27,6 +27,9 @@ constexpr int32_t kNorth = 30 * 36000;
 constexpr int32_t kWest = 190 * 36000;
 constexpr int kWidth = 1075;  // 1 + 1999 cos(57.5 degrees), rounded
 constexpr int kHeight = 2000;
+// The whole picture with the fixture's legend of four entries: the title and
+// north corners above the map, the south corners and the legend below it.
+constexpr int kWholeHeight = 40 + kHeight + 8 + 8 + 16 + 4 * 12 + 8;
 
 // Pixels of the documented mapping: 1999 pixels to the tile's 5 degrees
 // (180000 raw units) down, that times cos(57.5 degrees) across.
@@ -126,9 +129,23 @@ std::vector<GridCell> grid_cells(float radius, const std::string& base_name) {
   return cells;
 }
 
-// A row of the picture inside grid row 1 with nothing but the cell borders.
-std::string border_row(const std::vector<GridCell>& cells) {
+// The graticule of the fixture tile: whole degrees from 60 North and 10 East,
+// dotted in light grey, one pixel in three from the picture's edge.
+bool on_graticule(int64_t x, int64_t y) {
+  for (int degree = 0; degree <= 5; ++degree) {
+    if (y == pixel_row(kNorth + degree * 36000) && x % 3 == 0) return true;
+    if (x == pixel_column(kWest + degree * 36000) && y % 3 == 0) return true;
+  }
+  return false;
+}
+
+// A row of the map inside grid row 1 with nothing but the graticule and the
+// cell borders.
+std::string border_row(const std::vector<GridCell>& cells, int64_t y) {
   std::string row(kWidth, '0');
+  for (int64_t x = 0; x < kWidth; ++x) {
+    if (on_graticule(x, y)) row[static_cast<size_t>(x)] = '7';
+  }
   for (const GridCell& cell : cells) {
     if (cell.row != 1) continue;
     for (const int64_t x : {pixel_column(cell.left), pixel_column(cell.right)}) {
@@ -138,14 +155,16 @@ std::string border_row(const std::vector<GridCell>& cells) {
   return row;
 }
 
-// Where the text stands in the picture as white glyphs on black; {-1, -1} if nowhere.
-std::pair<int, int> find_text(const Decoded& picture, const std::string& text) {
+// Where the text stands in the picture as glyphs in the colour (white unless
+// told) on black; {-1, -1} if nowhere.
+std::pair<int, int> find_text(const Decoded& picture, const std::string& text, char colour = 'f') {
   std::vector<std::string> block(8);
   for (const char c : text) {
     const auto& glyph = font_glyphs()[static_cast<uint8_t>(c)];
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
-        block[static_cast<size_t>(y)] += (glyph[static_cast<size_t>(y)] & (0x80u >> x)) ? 'f' : '0';
+        block[static_cast<size_t>(y)] +=
+            (glyph[static_cast<size_t>(y)] & (0x80u >> x)) ? colour : '0';
       }
     }
   }
@@ -163,17 +182,32 @@ std::pair<int, int> find_text(const Decoded& picture, const std::string& text) {
   return {-1, -1};
 }
 
+// The whole picture, margins included.
 Decoded overview_of(const std::string& tile_bytes, float radius, const std::string& base_name) {
   write_file("TILE.MAP", tile_bytes);
-  write_tile_overview("tile.png", "TILE.MAP", fixture_colours(), radius, base_name);
+  write_tile_overview("tile.png", "TILE.MAP", fixture_colours(), radius, base_name, "12-23-1997");
   return read_png("tile.png");
+}
+
+// The tile's map in the picture: 8 pixels in from the left, 40 down from the top.
+constexpr int kMapLeft = 8, kMapTop = 40;
+Decoded map_of(const Decoded& picture, int width = kWidth) {
+  Decoded map{width, kHeight, {}};
+  for (int y = 0; y < kHeight; ++y)
+    map.rows.push_back(picture.rows[static_cast<size_t>(kMapTop + y)].substr(kMapLeft, width));
+  return map;
+}
+
+Decoded map_overview(const std::string& tile_bytes, float radius, const std::string& base_name) {
+  return map_of(overview_of(tile_bytes, radius, base_name));
 }
 
 TEST(TileOverview, DrawsTheConvertedFeaturesLabelsAndBorders) {
   ScratchFolder scratch;
-  const Decoded picture = overview_of(fixture_tile(), 50.0f, "E010");
-  ASSERT_EQ(picture.width, kWidth);
-  ASSERT_EQ(picture.height, kHeight);
+  const Decoded whole = overview_of(fixture_tile(), 50.0f, "E010");
+  ASSERT_GE(whole.width, kMapLeft + kWidth + 8);
+  ASSERT_GE(whole.height, kMapTop + kHeight + 8);
+  const Decoded picture = map_of(whole);
   const std::vector<GridCell> cells = grid_cells(50.0f, "E010");
 
   // Feature 3 across the whole row, crossed by feature 0; feature 5 not drawn.
@@ -187,14 +221,18 @@ TEST(TileOverview, DrawsTheConvertedFeaturesLabelsAndBorders) {
   EXPECT_EQ(column_of(picture, 100), line_column);
 
   // The label: a white dot of 3 by 3 pixels at its place, between the borders.
-  std::string label_row = border_row(cells);
-  label_row[100] = 'b';
-  label_row.replace(299, 3, "fff");
-  EXPECT_EQ(picture.rows[499], label_row);
-  EXPECT_EQ(picture.rows[500], label_row);
-  EXPECT_EQ(picture.rows[501], label_row);
-  label_row.replace(299, 3, "000");
-  EXPECT_EQ(picture.rows[498], label_row);
+  for (const int y : {498, 499, 500, 501}) {
+    std::string label_row = border_row(cells, y);
+    label_row[100] = 'b';
+    if (y != 498) label_row.replace(299, 3, "fff");
+    EXPECT_EQ(picture.rows[static_cast<size_t>(y)], label_row) << y;
+  }
+
+  // A whole degree south of the north edge: the graticule's dotted row under
+  // the borders and the line of feature 0.
+  std::string graticule_row = border_row(cells, 400);
+  graticule_row[100] = 'b';
+  EXPECT_EQ(picture.rows[400], graticule_row);
 
   // The trailing place: a magenta dot.
   EXPECT_EQ(picture.rows[1000].substr(298, 5), "05550");
@@ -215,7 +253,7 @@ TEST(TileOverview, DrawsTheConvertedFeaturesLabelsAndBorders) {
 
 TEST(TileOverview, WritesEachCellsNameInsideItsCell) {
   ScratchFolder scratch;
-  const Decoded picture = overview_of(fixture_tile(), 50.0f, "E010");
+  const Decoded picture = map_overview(fixture_tile(), 50.0f, "E010");
   for (const GridCell& cell : grid_cells(50.0f, "E010")) {
     const auto [x, y] = find_text(picture, cell.target_file_name);
     SCOPED_TRACE(cell.target_file_name);
@@ -230,7 +268,7 @@ TEST(TileOverview, WritesEachCellsNameInsideItsCell) {
 
 TEST(TileOverview, WritesOnlyTheCellLettersWhereTheNameDoesNotFit) {
   ScratchFolder scratch;
-  const Decoded picture = overview_of(fixture_tile(), 5.0f, "LONGBASENAME");
+  const Decoded picture = map_overview(fixture_tile(), 5.0f, "LONGBASENAME");
   EXPECT_EQ(find_text(picture, "LONGBASENAMEaa.dmf"), std::make_pair(-1, -1));
   const GridCell first = grid_cells(5.0f, "LONGBASENAME").front();
   const auto [x, y] = find_text(picture, "aa");
@@ -253,7 +291,7 @@ TEST(TileOverview, FilesThatCannotBeCreatedOrWritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     try {
-      write_tile_overview(c.path, "TILE.MAP", fixture_colours(), 50.0f, "E010");
+      write_tile_overview(c.path, "TILE.MAP", fixture_colours(), 50.0f, "E010", "12-23-1997");
       ADD_FAILURE() << "no fault raised";
     } catch (const FatalError& error) {
       EXPECT_STREQ(error.what(), c.message);
@@ -282,13 +320,48 @@ TEST(TileOverview, OddTilesGiveAPicture) {
     SCOPED_TRACE(c.name);
     ScratchFolder scratch;
     const Decoded picture = overview_of(c.bytes, 5.0f, "E010");
-    EXPECT_EQ(picture.height, kHeight);
-    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, kWholeHeight);
+    EXPECT_GE(picture.width, kMapLeft + c.width + 8);
+    EXPECT_EQ(map_of(picture, c.width).rows.size(), static_cast<size_t>(kHeight));
   }
   ScratchFolder scratch;
   std::string line_row(kWidth, 'c');
   line_row[100] = 'b';
-  EXPECT_EQ(overview_of(fixture_tile(0x7FFFFFFF, 0xFFFF), 50.0f, "E010").rows[200], line_row);
+  EXPECT_EQ(map_overview(fixture_tile(0x7FFFFFFF, 0xFFFF), 50.0f, "E010").rows[200], line_row);
+}
+
+// Above the map the title and the north corners, below it the south corners
+// and the legend: the converted feature rows in their colours, as the feature
+// screen names them, then the labels' and trailing places' dots.
+TEST(TileOverview, TitleCornersAndLegendAroundTheMap) {
+  ScratchFolder scratch;
+  const Decoded picture = overview_of(fixture_tile(), 50.0f, "E010");
+  EXPECT_EQ(picture.height, kWholeHeight);
+  const int east_end = kMapLeft + kWidth;
+  const int south = kMapTop + kHeight + 8;
+  EXPECT_EQ(find_text(picture, "TILE.MAP   radius 50 nm   12-23-1997"), std::make_pair(8, 8));
+  EXPECT_EQ(find_text(picture, "60N 10E", '7'), std::make_pair(kMapLeft, 24));
+  EXPECT_EQ(find_text(picture, "60N 15E", '7'), std::make_pair(east_end - 56, 24));
+  EXPECT_EQ(find_text(picture, "55N 10E", '7'), std::make_pair(kMapLeft, south));
+  EXPECT_EQ(find_text(picture, "55N 15E", '7'), std::make_pair(east_end - 56, south));
+  const int legend = south + 24;
+  const struct {
+    const char* name;
+    std::string swatch;  // the legend row's pixels 8 to 31 at its middle
+  } entries[] = {
+      {"P/O Politcal/Ocean boundaries", std::string(24, 'b')},
+      {"ST Rivers, Stream and lakes", std::string(24, 'c')},
+      {"labels", std::string(11, '0') + "fff" + std::string(10, '0')},
+      {"trailing places", std::string(11, '0') + "555" + std::string(10, '0')},
+  };
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(entries[i].name);
+    const int y = legend + 12 * i;
+    EXPECT_EQ(find_text(picture, entries[i].name), std::make_pair(40, y));
+    for (const int row : {y + 3, y + 4, y + 5})
+      EXPECT_EQ(picture.rows[static_cast<size_t>(row)].substr(8, 24), entries[i].swatch);
+    EXPECT_EQ(picture.rows[static_cast<size_t>(y + 2)].substr(8, 24), std::string(24, '0'));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,6 @@ bool tile_overview_available() {
 
 void write_tile_overview(const std::string& /*png_path*/, const std::string& /*source_map_path*/,
                          const ColourTable& /*colours*/, float /*radius*/,
-                         const std::string& /*base_name*/) {
+                         const std::string& /*base_name*/, const std::string& /*run_date*/) {
   raise_fatal(kPathFileAccessError);
 }
