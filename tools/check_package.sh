@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `make package` built in the given build folder:
 # its control fields, that it holds exactly the stripped program, the manual page,
-# the guide with its documents and (built with GDAL) the OGR driver plugin, and
-# that it installs into a scratch root, runs there (GDAL loads the plugin from
-# there) and is removed again without leaving a file behind.
+# the guide with its documents, the copyright file, the changelog and (built with
+# GDAL) the OGR driver plugin, and that it installs into a scratch root, runs there
+# (GDAL loads the plugin from there) and is removed again without leaving a file
+# behind.
 #   tools/check_package.sh build/package
 set -euo pipefail
 
@@ -36,7 +37,8 @@ done
 # Exactly these files, owned by root, and nothing else.
 dpkg-deb --contents "$deb" > "$scratch/contents"
 expected=("./usr/bin/dcw2dmf" "./usr/share/man/man1/dcw2dmf.1.gz"
-          "./usr/share/doc/dcw2dmf/README.md")
+          "./usr/share/doc/dcw2dmf/README.md" "./usr/share/doc/dcw2dmf/copyright"
+          "./usr/share/doc/dcw2dmf/changelog.gz")
 for document in "$source_dir"/docs/*.md; do
   expected+=("./usr/share/doc/dcw2dmf/docs/$(basename "$document")")
 done
@@ -68,6 +70,28 @@ for document in "$source_dir"/docs/*.md; do
   cmp "$scratch/extracted/usr/share/doc/dcw2dmf/docs/$(basename "$document")" "$document" \
     || fail "docs/$(basename "$document") differs from the repository's"
 done
+# The copyright file is machine-readable (the format's first line, a licence for
+# every file) and holds the licence of LICENSE; the changelog is ours, made with
+# gzip -9 -n (no name, no time stamp), and its newest entry is this version.
+doc=$scratch/extracted/usr/share/doc/dcw2dmf
+head -n 1 "$doc/copyright" \
+  | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "the copyright file does not begin with the machine-readable format's line"
+grep -qx 'Files: \*' "$doc/copyright" || fail "the copyright file has no paragraph for every file"
+grep -qx 'License: Expat' "$doc/copyright" || fail "the copyright file names no Expat (MIT) licence"
+grep -qF "$(sed -n 5p "$source_dir/LICENSE")" "$doc/copyright" \
+  || fail "the copyright file does not hold the licence of LICENSE"
+cmp "$doc/copyright" "$source_dir/packaging/copyright" \
+  || fail "the copyright file differs from packaging/copyright"
+zcat "$doc/changelog.gz" | cmp - "$source_dir/packaging/changelog" \
+  || fail "changelog.gz is not packaging/changelog"
+gzip -9 -n -c "$source_dir/packaging/changelog" | cmp - "$doc/changelog.gz" \
+  || fail "changelog.gz was not made with gzip -9 -n"
+zcat "$doc/changelog.gz" > "$scratch/changelog"
+changed=$(dpkg-parsechangelog -l "$scratch/changelog" --show-field Version 2> "$scratch/changelog.err") \
+  || fail "the changelog does not parse: $(cat "$scratch/changelog.err")"
+[ ! -s "$scratch/changelog.err" ] || fail "the changelog has faults: $(cat "$scratch/changelog.err")"
+[ "$changed" = "$version" ] || fail "the changelog's newest entry is $changed, not $version"
 grep -q "^\.TH DCW2DMF 1 [^ ]* \"dcw2dmf $version\"" "$source_dir/docs/dcw2dmf.1" \
   || fail "the manual page's title line does not name version $version"
 manual_status=0

@@ -1,7 +1,7 @@
 #include "batch/help_text.h"
 
 #ifndef DCW_VERSION
-#define DCW_VERSION "1.1"
+#define DCW_VERSION "1.2"
 #endif
 
 std::string_view help_text() {

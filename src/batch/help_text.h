@@ -5,7 +5,7 @@
 
 // The whole help text, ending with a line end.
 std::string_view help_text();
-// "dcw2dmf 1.1" and a line end.
+// "dcw2dmf 1.2" and a line end.
 std::string_view version_text();
 // The second line of every usage error.
 inline constexpr std::string_view kUsageHint = "Try 'dcw2dmf --help' for more information.";

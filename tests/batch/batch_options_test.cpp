@@ -156,7 +156,7 @@ TEST(BatchOptions, HelpAndVersionWhereverTheyStand) {
   }
   EXPECT_EQ(parse_command_line({"--version"}, 1).action, CommandAction::version);
   EXPECT_EQ(parse_command_line({"convert", "--version"}, 1).action, CommandAction::version);
-  EXPECT_EQ(version_text(), "dcw2dmf 1.1\n");
+  EXPECT_EQ(version_text(), "dcw2dmf 1.2\n");
 }
 
 TEST(BatchOptions, RefusalsNameWhatIsWrong) {

@@ -24,7 +24,7 @@ TEST(BatchProgram, HelpAndVersionOnStandardOutput) {
   }
   const batch_fixture::ProgramRun version = run_program_binary({"--version"}, scratch.path);
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "dcw2dmf 1.1\n");
+  EXPECT_EQ(version.out, "dcw2dmf 1.2\n");
   EXPECT_EQ(version.err, "");
 }
 
