@@ -177,7 +177,10 @@ struct WineCommand {
 
 WineCommand wine_command() {
   const std::string binary = windows_binary();
-  if (binary.empty()) return {"", "DCW_WINDOWS_BINARY does not name the built dcw2dmf.exe"};
+  if (binary.empty()) {
+    return {"",
+            "run by make test-windows, which names the built dcw2dmf.exe in DCW_WINDOWS_BINARY"};
+  }
   if (!tmux_pane::tmux_installed()) return {"", "tmux is not installed"};
   if (tmux_pane::run_command({"wine", "--version"}).status != 0) {
     return {"", "wine is not installed"};
