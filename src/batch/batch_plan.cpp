@@ -96,9 +96,25 @@ bool file_exists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
-// With --no-clobber, the first file of the run that is there already.
-bool check_clobber(const BatchOptions& options, const std::vector<BatchTile>& tiles,
-                   std::string& message) {
+}  // namespace
+
+bool prepare_batch(const BatchOptions& options, const BatchContext& context,
+                   std::vector<BatchTile>& tiles, std::string& message) {
+  try {
+    return check_output_folder(options.output_folder, message) &&
+           find_batch_tiles(options.operands, options.radius, tiles, message) &&
+           check_stem_clashes(tiles, message) &&
+           check_odd_tiles(options, context, tiles, message) &&
+           count_wanted_cells(options, tiles, message) && check_no_clobber(options, tiles, message);
+  } catch (const FatalError& error) {
+    // A tile that went away after it was found readable.
+    message = error.what();
+    return false;
+  }
+}
+
+bool check_no_clobber(const BatchOptions& options, const std::vector<BatchTile>& tiles,
+                      std::string& message) {
   if (!options.no_clobber) return true;
   for (const BatchTile& tile : tiles) {
     const TileFiles planned = tile_files(options, tile);
@@ -110,23 +126,6 @@ bool check_clobber(const BatchOptions& options, const std::vector<BatchTile>& ti
     if (planned.ends_batch) break;
   }
   return true;
-}
-
-}  // namespace
-
-bool prepare_batch(const BatchOptions& options, const BatchContext& context,
-                   std::vector<BatchTile>& tiles, std::string& message) {
-  try {
-    return check_output_folder(options.output_folder, message) &&
-           find_batch_tiles(options.operands, options.radius, tiles, message) &&
-           check_stem_clashes(tiles, message) &&
-           check_odd_tiles(options, context, tiles, message) &&
-           count_wanted_cells(options, tiles, message) && check_clobber(options, tiles, message);
-  } catch (const FatalError& error) {
-    // A tile that went away after it was found readable.
-    message = error.what();
-    return false;
-  }
 }
 
 int list_planned_files(const BatchOptions& options, const BatchContext& context,

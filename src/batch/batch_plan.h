@@ -15,6 +15,12 @@
 bool prepare_batch(const BatchOptions& options, const BatchContext& context,
                    std::vector<BatchTile>& tiles, std::string& message);
 
+// With --no-clobber, false with the message naming the first file of the run
+// that is there already; checked once more when the batch holds the output
+// folder, so that a batch that held it before cannot have written one meanwhile.
+bool check_no_clobber(const BatchOptions& options, const std::vector<BatchTile>& tiles,
+                      std::string& message);
+
 // The dry run's listing: the files the batch would write, in the order it
 // writes them (for each tile its log, the target map files of the cells it
 // converts, its picture with --overview; up to a tile whose grid ends the batch

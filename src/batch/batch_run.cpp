@@ -105,6 +105,12 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
     remove_stop_signals();
     return status;
   }
+  if (!check_no_clobber(options, tiles, message)) {
+    std::fprintf(context.messages, "dcw2dmf: %s\n", message.c_str());
+    unlock_folder(lock);
+    remove_stop_signals();
+    return 2;
+  }
   const Clock::time_point start = Clock::now();
   BatchRun run{.options = options, .context = context, .tiles = tiles};
   run.carry_state = options.jobs == 1 && !selects_part(options.selection);

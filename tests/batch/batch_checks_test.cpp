@@ -15,21 +15,10 @@ namespace fs = std::filesystem;
 
 // The batch in-process as the command line runs it without -q: its messages
 // without the summary line at their end.
-batch_fixture::BatchResult loud_run(BatchOptions options, const fs::path& output) {
-  options.output_folder = output.string();
-  BatchContext context;
-  context.clock = whole_run::kClock;
-  context.messages = std::tmpfile();
-  batch_fixture::BatchResult result;
-  result.status = run_batch(options, context);
-  std::rewind(context.messages);
-  char bytes[4096];
-  for (size_t got; (got = std::fread(bytes, 1, sizeof bytes, context.messages)) > 0;)
-    result.messages.append(bytes, got);
-  std::fclose(context.messages);
+batch_fixture::BatchResult loud_run(const BatchOptions& options, const fs::path& output) {
+  batch_fixture::BatchResult result = batch_fixture::batch_run(options, output, false);
   const std::size_t summary = result.messages.rfind("dcw2dmf: ", result.messages.size() - 1);
   if (result.status != 2 && summary != std::string::npos) result.messages.resize(summary);
-  if (fs::is_directory(output)) result.files = whole_run::written_files(output);
   return result;
 }
 

@@ -98,21 +98,28 @@ struct BatchResult {
   Files files;
 };
 
-// The batch in-process, its messages gathered, its files read from the output folder.
-inline BatchResult batch_run(BatchOptions options, const fs::path& output) {
+// What was written into a temporary file (std::tmpfile), which is closed.
+inline std::string read_back(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char bytes[4096];
+  for (size_t got; (got = std::fread(bytes, 1, sizeof bytes, file)) > 0;) text.append(bytes, got);
+  std::fclose(file);
+  return text;
+}
+
+// The batch in-process, its messages gathered, its files read from the output
+// folder; quiet (-q) unless told otherwise.
+inline BatchResult batch_run(BatchOptions options, const fs::path& output, bool quiet = true) {
   options.output_folder = output.string();
-  options.quiet = true;
+  options.quiet = quiet;
   BatchContext context;
   context.clock = kClock;
   context.messages = std::tmpfile();
   EXPECT_NE(context.messages, nullptr);
   BatchResult result;
   result.status = run_batch(options, context);
-  std::rewind(context.messages);
-  char bytes[4096];
-  for (size_t got; (got = std::fread(bytes, 1, sizeof bytes, context.messages)) > 0;)
-    result.messages.append(bytes, got);
-  std::fclose(context.messages);
+  result.messages = read_back(context.messages);
   if (fs::is_directory(output)) result.files = whole_run::written_files(output);
   return result;
 }

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "batch/batch_fixture.h"
 #include "batch/random_tiles.h"
 #include "overview/tile_overview.h"
+#include "platform/folder_lock.h"
 
 namespace {
 
@@ -201,15 +203,6 @@ struct DryRun {
   std::string messages;
 };
 
-std::string read_back(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char bytes[4096];
-  for (size_t got; (got = std::fread(bytes, 1, sizeof bytes, file)) > 0;) text.append(bytes, got);
-  std::fclose(file);
-  return text;
-}
-
 DryRun dry_run(BatchOptions options) {
   options.dry_run = true;
   BatchContext context;
@@ -218,8 +211,8 @@ DryRun dry_run(BatchOptions options) {
   context.listing = std::tmpfile();
   DryRun run;
   run.status = run_batch(options, context);
-  const std::string listing = read_back(context.listing);
-  run.messages = read_back(context.messages);
+  const std::string listing = batch_fixture::read_back(context.listing);
+  run.messages = batch_fixture::read_back(context.messages);
   for (std::size_t at = 0; at < listing.size(); at = listing.find('\n', at) + 1)
     run.lines.push_back(listing.substr(at, listing.find('\n', at) - at));
   return run;
@@ -313,6 +306,29 @@ TEST(BatchDryRun, NoClobberRefusesBeforeWritingAnything) {
   options.selection = {};
   EXPECT_EQ(batch_fixture::batch_run(options, "out").status, 0);
   EXPECT_NE(program_fixture::read_file("out/W125bb.dmf"), "mine");
+}
+
+// A batch waiting for the output folder checks again once it holds it: the files
+// the batch before it wrote meanwhile are not replaced.
+TEST(BatchDryRun, NoClobberLooksAgainOnceTheFolderIsHeld) {
+  ScratchFolder scratch;
+  batch_fixture::write_demo_tiles("demo");
+  fs::create_directories("out");
+  FolderLock held;
+  ASSERT_EQ(lock_folder("out", false, held), LockResult::locked);
+  BatchOptions options = batch_fixture::options_for({"demo/N45W125.MAP"}, 30.0f, 2);
+  options.no_clobber = true;
+  batch_fixture::BatchResult result;
+  std::thread waiting([&] { result = batch_fixture::batch_run(options, "out"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the batch waits for the lock
+  program_fixture::write_file("out/W125bb.dmf", "theirs");
+  unlock_folder(held);
+  waiting.join();
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.messages,
+            "dcw2dmf: out/W125bb.dmf: the file exists (--no-clobber); nothing written\n");
+  EXPECT_EQ(names_in("out"), std::vector<std::string>{"W125bb.dmf"});
+  EXPECT_EQ(program_fixture::read_file("out/W125bb.dmf"), "theirs");
 }
 
 }  // namespace

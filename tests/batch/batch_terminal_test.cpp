@@ -19,6 +19,17 @@ namespace fs = std::filesystem;
 
 // The pane waits for the file "go", so that everything the batch sends to the
 // terminal is recorded from its first byte.
+// The folder many: 300 tiles, each a link to the demo tile N45W125.MAP.
+void make_many_copies(const fs::path& folder) {
+  batch_fixture::write_demo_tiles(folder / "demo");
+  fs::create_directories(folder / "many");
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TLA%05d.MAP", i);
+    fs::create_symlink(folder / "demo/N45W125.MAP", folder / "many" / name);
+  }
+}
+
 std::string batch_command(const std::string& redirections) {
   return std::string("while [ ! -f go ]; do sleep 0.05; done; \"") + DCW_BINARY +
          "\" convert -r 30 -o out demo" + redirections + "; echo EXIT=$? > status; exec sleep 60";
@@ -70,13 +81,7 @@ TEST(BatchTerminal, NoProgressLineWhenStandardErrorIsAFile) {
 TEST(BatchTerminal, TheProgressLineFitsTheWindowAndFollowsAResize) {
   if (!tmux_pane::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   ScratchFolder scratch;
-  batch_fixture::write_demo_tiles(scratch.path / "demo");
-  fs::create_directories(scratch.path / "many");
-  for (int i = 0; i < 300; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "TLA%05d.MAP", i);
-    fs::create_symlink(scratch.path / "demo/N45W125.MAP", scratch.path / "many" / name);
-  }
+  make_many_copies(scratch.path);
   const std::string command =
       std::string("while [ ! -f go ]; do sleep 0.05; done; \"") + DCW_BINARY +
       "\" convert -r 5 -j 1 -o out many; echo EXIT=$? > status; exec sleep 60";
@@ -126,13 +131,7 @@ TEST(BatchTerminal, TheProgressLineFitsTheWindowAndFollowsAResize) {
 // every file ends with a complete line; exit status 130.
 TEST(BatchSignals, InterruptStopsAfterTheCurrentCellsWithStatus130) {
   ScratchFolder scratch;
-  batch_fixture::write_demo_tiles(scratch.path / "demo");
-  fs::create_directories(scratch.path / "many");
-  for (int i = 0; i < 300; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "TLA%05d.MAP", i);
-    fs::create_symlink(scratch.path / "demo/N45W125.MAP", scratch.path / "many" / name);
-  }
+  make_many_copies(scratch.path);
   for (const int jobs : {1, 4}) {
     SCOPED_TRACE("jobs " + std::to_string(jobs));
     const fs::path out = scratch.path / ("out" + std::to_string(jobs));

@@ -23,21 +23,12 @@ struct InfoRun {
   std::string out, err;
 };
 
-std::string read_back(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char bytes[4096];
-  for (size_t got; (got = std::fread(bytes, 1, sizeof bytes, file)) > 0;) text.append(bytes, got);
-  std::fclose(file);
-  return text;
-}
-
 InfoRun info(const std::vector<std::string>& arguments) {
   InfoStreams streams{std::tmpfile(), std::tmpfile()};
   InfoRun run;
   run.status = run_info_command(arguments, streams);
-  run.out = read_back(streams.out);
-  run.err = read_back(streams.messages);
+  run.out = batch_fixture::read_back(streams.out);
+  run.err = batch_fixture::read_back(streams.messages);
   return run;
 }
 
