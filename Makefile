@@ -100,3 +100,4 @@ fuzz:
 # Regenerates the pictures of the README from a headless run on the demo tiles.
 pictures: build
 	$(RELEASE)/render_pictures docs/pictures
+	$(RELEASE)/render_gis_picture docs/pictures

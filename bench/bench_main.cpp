@@ -26,6 +26,7 @@
 //                   front end sends for it, per frame (kitty: in place of the
 //                   picture of the cell before), and the kitty frames through
 //                   the terminal front end into a pseudo-terminal;
+//   import_vs_ogr2ogr  dcw2dmf import against ogr2ogr once per tile (bench_import.h);
 //   overview/large  the overview picture of the large tile (every point record
 //                   drawn, its grid and names, the PNG file written), wall time
 //                   and the growth of private memory.
@@ -43,6 +44,7 @@
 #include "bench_batch.h"
 #include "bench_engine.h"
 #include "bench_fixture.h"
+#include "bench_import.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
 #include "grid/cell_transform.h"
@@ -479,6 +481,7 @@ void register_benchmarks() {
   benchmark::RegisterBenchmark("present_characters_80x24/densest", present_scaled_characters)
       ->Unit(benchmark::kMicrosecond);
   register_batch_benchmarks();
+  register_import_benchmarks();
 }
 
 }  // namespace

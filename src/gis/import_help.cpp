@@ -13,7 +13,8 @@ Options of import:
                          made if missing)
       --preset NAME      the layers of well-known data: osm (OpenStreetMap),
                          vpf (the Digital Chart of the World); the options
-                         below add to it and come before it
+                         below add to it, and a feature goes to their
+                         entries before the preset's
       --layer LAYER=FEATURE[:WHERE]
                          the features of LAYER that pass the OGR attribute
                          filter WHERE become polylines of the feature row

@@ -243,6 +243,12 @@ int read_by_layer(ImportReading& reading, OpenSource& source) {
 
 }  // namespace
 
+bool take_feature_lines(ImportReading& reading, const SourceLayer& layer,
+                        const OGRGeometry& geometry) {
+  reading.line_count = 0;
+  return take_lines(reading, layer, geometry) == Geometry::good;
+}
+
 int read_import_sources(std::vector<OpenSource>& sources, ImportReading& reading) {
   for (OpenSource& source : sources) {
     ++reading.counts->sources;

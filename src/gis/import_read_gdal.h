@@ -25,5 +25,11 @@ struct ImportReading {
   std::vector<int> transformed;
 };
 
+// The lines of a geometry (line strings, the rings of polygons, the parts of
+// collections), reprojected, in raw units: the first reading.line_count of
+// reading.lines. False when one of them is not good.
+bool take_feature_lines(ImportReading& reading, const SourceLayer& layer,
+                        const OGRGeometry& geometry);
+
 // Returns 0, or 128 + the signal's number when a stop signal ended the reading.
 int read_import_sources(std::vector<OpenSource>& sources, ImportReading& reading);
