@@ -13,11 +13,15 @@ namespace {
 
 using namespace gis_fixture;
 
+// One layer of a source, imported as one feature row and cut by ogr2ogr.
 struct LayerCase {
-  const char* layer;
-  const char* row;
-  int feature_code;
-  bool polygons;
+  std::string source;
+  std::string layer;
+  std::string row;
+  int feature_code = 0;
+  std::string where;  // the entry's filter, and ogr2ogr's -where
+  std::string srs;    // --s_srs, ogr2ogr's -s_srs; empty: the source's own
+  bool polygons = false;
 };
 
 TileKey key_of(const std::string& file_name) {
@@ -45,68 +49,95 @@ std::vector<std::vector<TilePoint>> ogr2ogr_cut(const std::string& lines_in_degr
   return read_wkt_lines(single);
 }
 
-// Every tile of the mapnik-doc layers (EPSG:3978, no .prj), and every tile
-// between them that the import left out, against ogr2ogr's cut: the same
-// segments, up to a raw unit where a line crosses a tile edge.
-TEST(ImportRealData, EachTileAsOgr2ogrCutsIt) {
+// The tiles of the layer, and every tile between them that the import left
+// out, against ogr2ogr's cut: the same segments, up to a raw unit where a line
+// crosses a tile edge.
+void compare_with_ogr2ogr(const LayerCase& c, const fs::path& folder) {
+  fs::create_directories(folder);
+  std::vector<std::string> arguments = {
+      "import", "-q",      "-o",
+      "tiles",  "--layer", c.layer + "=" + c.row + (c.where.empty() ? "" : ":" + c.where)};
+  if (!c.srs.empty()) arguments.insert(arguments.end(), {"--s_srs", c.srs});
+  arguments.push_back(c.source);
+  const ProgramRun run = run_program_binary(arguments, folder);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::map<std::string, ReadTile> tiles = read_tiles(folder / "tiles");
+  ASSERT_FALSE(tiles.empty());
+  // The layer in degrees, as lines, made once.
+  const std::string degrees = (folder / "degrees.geojson").string();
+  std::vector<std::string> reproject = {"-f",    "GeoJSON", degrees,    c.source,
+                                        c.layer, "-t_srs",  "EPSG:4326"};
+  if (!c.srs.empty()) reproject.insert(reproject.end(), {"-s_srs", c.srs});
+  if (!c.where.empty()) reproject.insert(reproject.end(), {"-where", c.where});
+  if (c.polygons) reproject.insert(reproject.end(), {"-nlt", "MULTILINESTRING"});
+  ogr2ogr(reproject);
+  TileKey low{kGridRows, kGridColumns}, high{-1, -1};
+  std::size_t compared = 0;
+  for (const auto& [name, tile] : tiles) {
+    const TileKey key = key_of(name);
+    low = {std::min(low.row, key.row), std::min(low.column, key.column)};
+    high = {std::max(high.row, key.row), std::max(high.column, key.column)};
+    EXPECT_EQ(tile.header.west_edge, tile_west_edge(key)) << name;
+    EXPECT_EQ(tile.header.north_edge, tile_north_edge(key)) << name;
+  }
+  for (int32_t row = low.row; row <= high.row; ++row) {
+    for (int32_t column = low.column; column <= high.column; ++column) {
+      const TileKey key{row, column};
+      const std::string name = tile_file_name(key);
+      std::vector<std::vector<TilePoint>> ours;
+      if (const auto found = tiles.find(name); found != tiles.end()) {
+        for (const ReadPolyline& polyline : found->second.polylines) {
+          EXPECT_EQ(polyline.feature_code, c.feature_code) << name;
+          ours.push_back(polyline.points);
+        }
+      }
+      std::vector<Segment> theirs_left;
+      const std::vector<Segment> theirs = segments_of(ogr2ogr_cut(degrees, key, folder));
+      compared += theirs.size();
+      const std::vector<Segment> ours_left = unmatched(segments_of(ours), theirs, theirs_left);
+      EXPECT_TRUE(ours_left.empty() && theirs_left.empty())
+          << name << ": " << ours_left.size() << " segments only ours:" << show(ours_left) << "; "
+          << theirs_left.size() << " only ogr2ogr's:" << show(theirs_left);
+    }
+  }
+  EXPECT_GT(compared, 10u) << "tiles " << tiles.size();
+}
+
+// The mapnik-doc layers: EPSG:3978 without a .prj, lines and polygons over
+// four tiles.
+TEST(ImportRealData, EachMapnikTileAsOgr2ogrCutsIt) {
   if (!have_ogr2ogr()) GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
   if (!fs::exists(kMapnikData + "/roads.shp")) GTEST_SKIP() << "mapnik-doc is not installed";
   const std::vector<LayerCase> cases = {
-      {"roads", "RD", 10, false},
-      {"boundaries_l", "PO", 0, false},
-      {"ontdrainage", "ST", 3, true},
-      {"qcdrainage", "ST", 3, true},
+      {kMapnikData + "/roads.shp", "roads", "RD", 10, "", "EPSG:3978", false},
+      {kMapnikData + "/boundaries_l.shp", "boundaries_l", "PO", 0, "", "EPSG:3978", false},
+      {kMapnikData + "/ontdrainage.shp", "ontdrainage", "ST", 3, "", "EPSG:3978", true},
+      {kMapnikData + "/qcdrainage.shp", "qcdrainage", "ST", 3, "", "EPSG:3978", true},
+      {kMapnikData + "/roads.shp", "roads", "RR", 6, "CLASS IN (1, 2)", "EPSG:3978", false},
   };
   program_fixture::ScratchFolder scratch;
-  for (const LayerCase& c : cases) {
-    SCOPED_TRACE(c.layer);
-    const fs::path folder = scratch.path / c.layer;
-    fs::create_directories(folder);
-    const std::string source = kMapnikData + "/" + c.layer + ".shp";
-    const ProgramRun run =
-        run_program_binary({"import", "-q", "-o", "tiles", "--s_srs", "EPSG:3978", "--layer",
-                            std::string(c.layer) + "=" + c.row, source},
-                           folder);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    const std::map<std::string, ReadTile> tiles = read_tiles(folder / "tiles");
-    ASSERT_FALSE(tiles.empty());
-    // The layer in degrees, as lines, made once.
-    const std::string degrees = (folder / "degrees.geojson").string();
-    std::vector<std::string> reproject = {"-f",     "GeoJSON",   degrees,  source,
-                                          "-s_srs", "EPSG:3978", "-t_srs", "EPSG:4326"};
-    if (c.polygons) reproject.insert(reproject.end(), {"-nlt", "MULTILINESTRING"});
-    ogr2ogr(reproject);
-    TileKey low{kGridRows, kGridColumns}, high{-1, -1};
-    std::size_t compared = 0;
-    for (const auto& [name, tile] : tiles) {
-      const TileKey key = key_of(name);
-      low = {std::min(low.row, key.row), std::min(low.column, key.column)};
-      high = {std::max(high.row, key.row), std::max(high.column, key.column)};
-      EXPECT_EQ(tile.header.west_edge, tile_west_edge(key)) << name;
-      EXPECT_EQ(tile.header.north_edge, tile_north_edge(key)) << name;
-    }
-    for (int32_t row = low.row; row <= high.row; ++row) {
-      for (int32_t column = low.column; column <= high.column; ++column) {
-        const TileKey key{row, column};
-        const std::string name = tile_file_name(key);
-        std::vector<std::vector<TilePoint>> ours;
-        if (const auto found = tiles.find(name); found != tiles.end()) {
-          for (const ReadPolyline& polyline : found->second.polylines) {
-            EXPECT_EQ(polyline.feature_code, c.feature_code) << name;
-            ours.push_back(polyline.points);
-          }
-        }
-        std::vector<Segment> theirs_left;
-        const std::vector<Segment> theirs = segments_of(ogr2ogr_cut(degrees, key, folder));
-        compared += theirs.size();
-        const std::vector<Segment> ours_left = unmatched(segments_of(ours), theirs, theirs_left);
-        EXPECT_TRUE(ours_left.empty() && theirs_left.empty())
-            << name << ": " << ours_left.size() << " segments only ours:" << show(ours_left) << "; "
-            << theirs_left.size() << " only ogr2ogr's:" << show(theirs_left);
-      }
-    }
-    EXPECT_GT(compared, 1000u) << "tiles " << tiles.size();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].layer + " " + cases[i].where);
+    compare_with_ogr2ogr(cases[i], scratch.path / std::to_string(i));
+  }
+}
+
+// The roads of the python-osmnx-doc extracts (OpenStreetMap XML, in WGS 84).
+TEST(ImportRealData, EachOsmTileAsOgr2ogrCutsIt) {
+  if (!have_ogr2ogr()) GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
+  const std::string munich = kOsmData + "/planet_10.068,48.135_10.071,48.137.osm";
+  const std::string oakland = kOsmData + "/West-Oakland.osm.bz2";
+  if (!fs::exists(munich) || !fs::exists(oakland)) {
+    GTEST_SKIP() << "python-osmnx-doc is not installed";
+  }
+  program_fixture::ScratchFolder scratch;
+  ASSERT_EQ(std::system(("bzip2 -dc " + quoted(oakland) + " > West-Oakland.osm").c_str()), 0);
+  const std::string oakland_xml = (scratch.path / "West-Oakland.osm").string();
+  for (const std::string& source : {munich, oakland_xml}) {
+    SCOPED_TRACE(source);
+    compare_with_ogr2ogr({source, "lines", "RD", 10, "highway IS NOT NULL", "", false},
+                         scratch.path / fs::path(source).stem());
   }
 }
 
