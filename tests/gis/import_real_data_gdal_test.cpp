@@ -228,3 +228,37 @@ TEST(ImportRealData, TheOsmPresetThenConvertWritesTargetMaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same roads as a GeoPackage that carries its coordinate system: no --s_srs
+// needed, and the same tiles as from the Shapefile with it (all but the map
+// name of the header, which names the source).
+TEST(ImportRealData, ALayerWithItsOwnCoordinateSystemIsReprojectedWithoutSSrs) {
+  if (!have_ogr2ogr()) GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
+  if (!fs::exists(kMapnikData + "/roads.shp")) GTEST_SKIP() << "mapnik-doc is not installed";
+  program_fixture::ScratchFolder scratch;
+  ogr2ogr({"-f", "GPKG", "roads.gpkg", kMapnikData + "/roads.shp", "-a_srs", "EPSG:3978"});
+  const ProgramRun from_shapefile =
+      run_program_binary({"import", "-q", "-o", "shp", "--s_srs", "EPSG:3978", "--layer",
+                          "roads=RD", kMapnikData + "/roads.shp"},
+                         scratch.path);
+  const ProgramRun from_geopackage = run_program_binary(
+      {"import", "-q", "-o", "gpkg", "--layer", "roads=RD", "roads.gpkg"}, scratch.path);
+  ASSERT_EQ(from_shapefile.status, 0) << from_shapefile.err;
+  ASSERT_EQ(from_geopackage.status, 0) << from_geopackage.err;
+  std::size_t tiles = 0;
+  for (const auto& entry : fs::directory_iterator(scratch.path / "shp")) {
+    const std::string name = entry.path().filename().string();
+    std::string shp = program_fixture::read_file(entry.path());
+    std::string gpkg = program_fixture::read_file(scratch.path / "gpkg" / name);
+    ASSERT_EQ(shp.size(), gpkg.size()) << name;
+    shp.replace(40, 32, 32, ' ');
+    gpkg.replace(40, 32, 32, ' ');
+    EXPECT_TRUE(shp == gpkg) << name;
+    ++tiles;
+  }
+  EXPECT_EQ(tiles, 4u);
+}
+
+}  // namespace
