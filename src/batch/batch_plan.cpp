@@ -24,10 +24,19 @@ bool check_output_folder(const std::string& folder, std::string& message) {
   return false;
 }
 
-PlannedGrid grid_of(const BatchTile& tile, float radius) {
-  SourceMapReader reader = open_source_map(tile.path);
-  const SourceMapHeader header = read_header(reader);
-  return plan_grid(header.north_edge, header.west_edge, radius, tile.base_name);
+// The tile's grid; none, with the reason in unplanned, for a tile that cannot be
+// opened or read any more since it was found readable (the run then ends with
+// that error when it comes to the tile).
+PlannedGrid grid_of(const BatchTile& tile, float radius, bool& opened) {
+  try {
+    SourceMapReader reader = open_source_map(tile.path);
+    const SourceMapHeader header = read_header(reader);
+    opened = true;
+    return plan_grid(header.north_edge, header.west_edge, radius, tile.base_name);
+  } catch (const FatalError& error) {
+    opened = false;
+    return PlannedGrid{.cells = {}, .columns = {}, .unplanned = error.what()};
+  }
 }
 
 // The files of the tile in the order the batch writes them, and whether the
@@ -40,9 +49,10 @@ struct TileFiles {
 
 TileFiles tile_files(const BatchOptions& options, const BatchTile& tile) {
   TileFiles planned;
-  const PlannedGrid grid = grid_of(tile, options.radius);
+  bool opened = false;
+  const PlannedGrid grid = grid_of(tile, options.radius, opened);
   planned.ends_batch = !grid.unplanned.empty();
-  if (tile.wanted_cells == 0 && selects_part(options.selection)) return planned;
+  if (!opened || (tile.wanted_cells == 0 && selects_part(options.selection))) return planned;
   planned.files.push_back(output_path(options, tile.base_name + ".log"));
   for (const GridCell& cell : grid.cells) {
     if (cell_wanted(options.selection, cell))
@@ -59,7 +69,12 @@ bool check_odd_tiles(const BatchOptions& options, const BatchContext& context,
                      const std::vector<BatchTile>& tiles, std::string& message) {
   std::size_t refused = 0;
   for (const BatchTile& tile : tiles) {
-    const TileInfo info = read_tile_info(tile.path, tile.base_name);
+    TileInfo info;
+    try {
+      info = read_tile_info(tile.path, tile.base_name);
+    } catch (const FatalError&) {
+      continue;  // gone since it was found readable: the run meets that error in its turn
+    }
     if (info.odd.empty()) continue;
     const std::string odd = odd_summary(info);
     if (options.strict) {
@@ -81,7 +96,8 @@ bool count_wanted_cells(const BatchOptions& options, std::vector<BatchTile>& til
     tile.wanted_cells = tile.cell_count;
     if (!selects_part(options.selection)) continue;
     tile.wanted_cells = 0;
-    for (const GridCell& cell : grid_of(tile, options.radius).cells) {
+    bool opened = false;
+    for (const GridCell& cell : grid_of(tile, options.radius, opened).cells) {
       if (cell_wanted(options.selection, cell)) ++tile.wanted_cells;
     }
     wanted += tile.wanted_cells;
@@ -100,17 +116,10 @@ bool file_exists(const std::string& path) {
 
 bool prepare_batch(const BatchOptions& options, const BatchContext& context,
                    std::vector<BatchTile>& tiles, std::string& message) {
-  try {
-    return check_output_folder(options.output_folder, message) &&
-           find_batch_tiles(options.operands, options.radius, tiles, message) &&
-           check_stem_clashes(tiles, message) &&
-           check_odd_tiles(options, context, tiles, message) &&
-           count_wanted_cells(options, tiles, message) && check_no_clobber(options, tiles, message);
-  } catch (const FatalError& error) {
-    // A tile that went away after it was found readable.
-    message = error.what();
-    return false;
-  }
+  return check_output_folder(options.output_folder, message) &&
+         find_batch_tiles(options.operands, options.radius, tiles, message) &&
+         check_stem_clashes(tiles, message) && check_odd_tiles(options, context, tiles, message) &&
+         count_wanted_cells(options, tiles, message) && check_no_clobber(options, tiles, message);
 }
 
 bool check_no_clobber(const BatchOptions& options, const std::vector<BatchTile>& tiles,

@@ -18,7 +18,9 @@ struct BatchContext {
 // folder); false with "FOLDER: REASON" in message when it cannot be made.
 bool make_output_folder(const std::string& folder, std::string& message);
 
-// Returns the exit status: 0 every tile converted, 1 after a run-time error in
-// a tile, 2 for an operand that cannot be read or a clash of stems (nothing
-// written), 128 + the signal's number after Ctrl+C, SIGTERM or SIGHUP.
+// Returns the exit status: 0 every tile converted (or listed, with --dry-run), 1
+// after a run-time error in a tile, 2 when the batch is refused before anything
+// is written (batch_plan.h: an operand that cannot be read, a clash of stems, an
+// output folder that cannot be written, ...), 128 + the signal's number after
+// Ctrl+C, SIGTERM or SIGHUP.
 int run_batch(const BatchOptions& options, const BatchContext& context);
