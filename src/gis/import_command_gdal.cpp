@@ -43,6 +43,32 @@ void report_stop(const ImportCounts& counts) {
                static_cast<long long>(counts.tiles_written));
 }
 
+// Reads the sources and writes the tiles; returns the exit status.
+int import_tiles(const ImportOptions& options, std::vector<OpenSource>& sources,
+                 std::chrono::steady_clock::time_point start) {
+  const bool progress = !options.quiet && standard_error_is_terminal();
+  ImportTiles tiles;
+  ImportCounts counts;
+  ImportReading reading;
+  reading.options = &options;
+  reading.tiles = &tiles;
+  reading.counts = &counts;
+  reading.progress = progress;
+  reading.start = start;
+  int status = read_import_sources(sources, reading);
+  sources.clear();
+  if (status == 0) {
+    const ImportOutput output{options.output_folder, map_name_of(options.sources), stderr,
+                              progress};
+    status = write_import_tiles(tiles, output, counts);
+  }
+  if (status > 128) report_stop(counts);
+  if (!options.quiet && status != 1) {
+    std::fprintf(stderr, "%s\n", import_summary(counts, seconds_since(start)).c_str());
+  }
+  return status;
+}
+
 }  // namespace
 
 int run_import_command(const std::vector<std::string>& arguments) {
@@ -63,34 +89,11 @@ int run_import_command(const std::vector<std::string>& arguments) {
   std::string message;
   const bool good = open_import_sources(options, sources, message) &&
                     make_output_folder(options.output_folder, message);
-  if (!good || stop_signal_caught() != 0) {
-    CPLPopErrorHandler();
-    const int signal_number = stop_signal_caught();
-    remove_stop_signals();
-    if (signal_number != 0) return 128 + signal_number;
-    return refuse_input(message);
-  }
-  const bool progress = !options.quiet && standard_error_is_terminal();
-  ImportTiles tiles;
-  ImportCounts counts;
-  ImportReading reading;
-  reading.options = &options;
-  reading.tiles = &tiles;
-  reading.counts = &counts;
-  reading.progress = progress;
-  reading.start = start;
-  int status = read_import_sources(sources, reading);
-  sources.clear();
-  if (status == 0) {
-    const ImportOutput output{options.output_folder, map_name_of(options.sources), stderr,
-                              progress};
-    status = write_import_tiles(tiles, output, counts);
-  }
+  const int signal_number = stop_signal_caught();
+  const int status = good && signal_number == 0 ? import_tiles(options, sources, start)
+                     : signal_number != 0       ? 128 + signal_number
+                                                : refuse_input(message);
   remove_stop_signals();
   CPLPopErrorHandler();
-  if (status > 128) report_stop(counts);
-  if (!options.quiet && status != 1) {
-    std::fprintf(stderr, "%s\n", import_summary(counts, seconds_since(start)).c_str());
-  }
   return status;
 }

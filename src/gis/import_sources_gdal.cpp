@@ -55,52 +55,76 @@ bool compile_filter(OGRLayer* layer, const std::string& where, const std::string
   return true;
 }
 
-// Attaches each entry to the layer of its name in every source. An entry of
-// the options whose layer no source has is refused; so is a preset of which
-// no layer is there.
+// One entry of the options or of the preset, a --layer or a --labels one.
+struct Entry {
+  std::size_t index;  // in ImportOptions::layers or ::labels
+  const std::string& layer;
+  const std::string& where;
+  const std::string& given;
+  bool from_preset;
+  const LabelRule* labels;  // none for a --layer entry
+};
+
+Entry entry_at(const ImportOptions& options, std::size_t i) {
+  if (i < options.layers.size()) {
+    const LayerRule& rule = options.layers[i];
+    return {i, rule.layer, rule.where, rule.given, rule.from_preset, nullptr};
+  }
+  const LabelRule& rule = options.labels[i - options.layers.size()];
+  return {i - options.layers.size(), rule.layer, rule.where, rule.given, rule.from_preset, &rule};
+}
+
+bool find_label_fields(const Entry& entry, OGRLayer* layer, const OpenSource& source,
+                       RuleOnLayer& rule, std::string& message) {
+  OGRFeatureDefn* definition = layer->GetLayerDefn();
+  rule.field = definition->GetFieldIndex(entry.labels->field.c_str());
+  if (rule.field < 0) {
+    message = entry.given + ": no field '" + entry.labels->field + "' in layer '" +
+              layer->GetName() + "' of " + source.name + " (fields: " + field_names(layer) + ")";
+    return false;
+  }
+  if (!entry.labels->class_field.empty()) {
+    rule.class_field = definition->GetFieldIndex(entry.labels->class_field.c_str());
+  }
+  return true;
+}
+
+// Attaches the entry to the layer of its name in each source that has one;
+// found tells whether any has.
+bool attach_entry(const Entry& entry, std::vector<OpenSource>& sources, bool& found,
+                  std::string& message) {
+  found = false;
+  for (OpenSource& source : sources) {
+    OGRLayer* layer = source.dataset->GetLayerByName(entry.layer.c_str());
+    if (layer == nullptr) continue;
+    found = true;
+    RuleOnLayer rule;
+    rule.rule = entry.index;
+    if (!compile_filter(layer, entry.where, entry.given, rule, message)) return false;
+    if (entry.labels != nullptr && !find_label_fields(entry, layer, source, rule, message)) {
+      return false;
+    }
+    SourceLayer& used = used_layer(source, layer);
+    (entry.labels != nullptr ? used.labels : used.lines).push_back(std::move(rule));
+  }
+  return true;
+}
+
+// Attaches every entry. An entry of the options whose layer no source has is
+// refused; so is a preset of which no layer is there.
 bool attach_rules(const ImportOptions& options, std::vector<OpenSource>& sources,
                   std::string& message) {
   bool preset_found = false;
   for (std::size_t i = 0; i < options.layers.size() + options.labels.size(); ++i) {
-    const bool is_label = i >= options.layers.size();
-    const std::size_t index = is_label ? i - options.layers.size() : i;
-    const std::string& layer_name =
-        is_label ? options.labels[index].layer : options.layers[index].layer;
-    const std::string& given = is_label ? options.labels[index].given : options.layers[index].given;
-    const bool from_preset =
-        is_label ? options.labels[index].from_preset : options.layers[index].from_preset;
+    const Entry entry = entry_at(options, i);
     bool found = false;
-    for (OpenSource& source : sources) {
-      OGRLayer* layer = source.dataset->GetLayerByName(layer_name.c_str());
-      if (layer == nullptr) continue;
-      found = true;
-      RuleOnLayer rule;
-      rule.rule = index;
-      const std::string& where =
-          is_label ? options.labels[index].where : options.layers[index].where;
-      if (!compile_filter(layer, where, given, rule, message)) return false;
-      if (is_label) {
-        const LabelRule& labels = options.labels[index];
-        rule.field = layer->GetLayerDefn()->GetFieldIndex(labels.field.c_str());
-        if (rule.field < 0) {
-          message = given + ": no field '" + labels.field + "' in layer '" + layer->GetName() +
-                    "' of " + source.name + " (fields: " + field_names(layer) + ")";
-          return false;
-        }
-        if (!labels.class_field.empty()) {
-          rule.class_field = layer->GetLayerDefn()->GetFieldIndex(labels.class_field.c_str());
-        }
-        used_layer(source, layer).labels.push_back(std::move(rule));
-      } else {
-        used_layer(source, layer).lines.push_back(std::move(rule));
-      }
-    }
-    if (!found && !from_preset) {
-      message = given + ": no layer '" + layer_name +
+    if (!attach_entry(entry, sources, found, message)) return false;
+    if (!found && !entry.from_preset) {
+      message = entry.given + ": no layer '" + entry.layer +
                 "' in the sources (layers: " + layer_names(sources) + ")";
       return false;
     }
-    preset_found = preset_found || (found && from_preset);
+    preset_found = preset_found || (found && entry.from_preset);
   }
   if (!options.preset.empty() && !preset_found) {
     message = "--preset " + options.preset +
@@ -123,6 +147,32 @@ bool is_degrees(const OGREnvelope& extent) {
          extent.MaxY <= 90.0;
 }
 
+// The layer's transform to WGS 84, from given (--s_srs) when there is one, else
+// from its own coordinate system; none for a layer without one that holds degrees.
+bool make_transform(const OGRSpatialReference* given, const OGRSpatialReference& target,
+                    const OpenSource& source, SourceLayer& used, std::string& message) {
+  const std::string layer = "layer '" + std::string(used.layer->GetName()) + "' of " + source.name;
+  const OGRSpatialReference* from = given != nullptr ? given : used.layer->GetSpatialRef();
+  if (from == nullptr) {
+    OGREnvelope extent;
+    if (used.layer->GetExtent(&extent, TRUE) == OGRERR_NONE && !is_degrees(extent)) {
+      message =
+          layer + " has no coordinate system and its coordinates are not degrees: give --s_srs";
+      return false;
+    }
+    return true;  // longitude and latitude as they are
+  }
+  const std::unique_ptr<OGRSpatialReference> longitude_first(from->Clone());
+  longitude_first->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  CPLErrorReset();
+  used.transform.reset(OGRCreateCoordinateTransformation(longitude_first.get(), &target));
+  if (!used.transform) {
+    message = layer + ": no way from its coordinate system to WGS 84: " + gdal_reason();
+    return false;
+  }
+  return true;
+}
+
 bool make_transforms(const ImportOptions& options, std::vector<OpenSource>& sources,
                      std::string& message) {
   OGRSpatialReference given;
@@ -132,32 +182,12 @@ bool make_transforms(const ImportOptions& options, std::vector<OpenSource>& sour
       message = "--s_srs: unknown coordinate system '" + options.source_srs + "': " + gdal_reason();
       return false;
     }
-    given.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   }
   const OGRSpatialReference target = wgs84();
   for (OpenSource& source : sources) {
     for (SourceLayer& used : source.layers) {
-      const OGRSpatialReference* own = used.layer->GetSpatialRef();
-      std::unique_ptr<OGRSpatialReference> from;
-      if (!options.source_srs.empty()) {
-        from.reset(given.Clone());
-      } else if (own != nullptr) {
-        from.reset(own->Clone());
-        from->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-      } else {
-        OGREnvelope extent;
-        if (used.layer->GetExtent(&extent, TRUE) == OGRERR_NONE && !is_degrees(extent)) {
-          message = "layer '" + std::string(used.layer->GetName()) + "' of " + source.name +
-                    " has no coordinate system and its coordinates are not degrees: give --s_srs";
-          return false;
-        }
-        continue;  // longitude and latitude as they are
-      }
-      CPLErrorReset();
-      used.transform.reset(OGRCreateCoordinateTransformation(from.get(), &target));
-      if (!used.transform) {
-        message = "layer '" + std::string(used.layer->GetName()) + "' of " + source.name +
-                  ": no way from its coordinate system to WGS 84: " + gdal_reason();
+      if (!make_transform(options.source_srs.empty() ? nullptr : &given, target, source, used,
+                          message)) {
         return false;
       }
     }
