@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "batch/random_tiles.h"
@@ -37,7 +38,17 @@ ToolRun run_tool(const std::string& command) {
 }
 
 bool have_gdal_tools() {
-  return run_tool("ogrinfo --version").status == 0 && run_tool("ogr2ogr --version").status == 0;
+  return std::system("ogrinfo --version >/dev/null 2>&1") == 0 &&
+         std::system("ogr2ogr --version >/dev/null 2>&1") == 0;
+}
+
+TEST(OgrPlugin, GdalLoadsItFromTheBuild) {
+  if (!have_gdal_tools()) GTEST_SKIP() << "ogrinfo and ogr2ogr (gdal-bin) are not installed";
+  const ToolRun run = run_tool("ogrinfo --formats");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\n  DCWMAP -vector- (ro): dcw2dmf source map tiles\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n  GPKG -raster,vector- (rw+vs): GeoPackage\n"), std::string::npos);
 }
 
 struct SourcePolyline {
