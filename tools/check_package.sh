@@ -46,8 +46,9 @@ for picture in "$source_dir"/docs/pictures/*.png; do
   expected+=("./usr/share/doc/dcw2dmf/docs/pictures/$(basename "$picture")")
 done
 # A build with GDAL also holds the OGR driver plugin, in GDAL's plugin folder.
-plugin_dir=$(sed -n 's/^DCW_GDAL_PLUGIN_DIR:PATH=//p' "$build/CMakeCache.txt")
+plugin_dir=$(sed -n 's/^DCW_GDAL_PLUGIN_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 if [ -n "$plugin_dir" ]; then
+  case $plugin_dir in /*) ;; *) plugin_dir=/usr/$plugin_dir ;; esac
   expected+=(".$plugin_dir/ogr_DCWMAP.so")
 fi
 awk '$1 !~ /^d/ {print $6}' "$scratch/contents" | sort > "$scratch/files"
