@@ -5,6 +5,7 @@
 
 #include "batch/batch_progress.h"
 #include "gis/label_text.h"
+#include "platform/error_stream_width.h"
 #include "platform/signals.h"
 
 namespace {
@@ -199,7 +200,7 @@ int look_around(ImportReading& reading, const OpenSource& source) {
     const std::string line = "reading " + source.name + "  features " +
                              std::to_string(reading.counts->features_read) + "  " +
                              std::to_string(static_cast<int64_t>(seconds)) + " s";
-    std::fputs(progress_redraw(line.size() > 79 ? line.substr(0, 79) : line).c_str(),
+    std::fputs(progress_redraw(fit_to_width(line, standard_error_columns())).c_str(),
                reading.messages);
   }
   return stop_signal_caught();
