@@ -3,6 +3,8 @@
 // a label on a corner, and features it skips.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "batch/program_binary.h"
 #include "e2e/program_fixture.h"
 #include "gis/gis_fixture.h"
@@ -110,6 +112,42 @@ TEST(ImportCases, EdgesCornersHolesTheAntimeridianAndAPole) {
   EXPECT_EQ(summary,
             "dcw2dmf: 2 sources, 11 features read, 4 skipped (1 matched no entry, 1 empty, 1 "
             "invalid, 1 labels without text), 7 tiles written: 17 polylines, 43 points, 4 labels");
+}
+
+}  // namespace
+
+namespace {
+
+std::set<int> feature_codes(const std::map<std::string, ReadTile>& tiles) {
+  std::set<int> codes;
+  for (const auto& [name, tile] : tiles) {
+    for (const ReadPolyline& polyline : tile.polylines) codes.insert(polyline.feature_code);
+  }
+  return codes;
+}
+
+// A feature that passes several entries goes to the first; the options' entries
+// come before a preset's, which they add to.
+TEST(ImportCases, AFeatureGoesToTheFirstEntryItPassesTheOptionsBeforeThePreset) {
+  program_fixture::ScratchFolder scratch;
+  std::ofstream("lines.geojson") << kLines;
+  const ProgramRun first =
+      run_program_binary({"import", "-q", "-o", "first", "--layer", "lines=TO", "--layer",
+                          "lines=RD:kind = 'edge'", "lines.geojson"},
+                         scratch.path);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(feature_codes(read_tiles(scratch.path / "first")), std::set<int>{7});
+  const std::string munich = kOsmData + "/planet_10.068,48.135_10.071,48.137.osm";
+  if (!fs::exists(munich)) GTEST_SKIP() << "python-osmnx-doc is not installed";
+  const ProgramRun preset = run_program_binary(
+      {"import", "-q", "-o", "preset", "--preset", "osm", "--layer", "lines=RR", munich},
+      scratch.path);
+  ASSERT_EQ(preset.status, 0) << preset.err;
+  EXPECT_EQ(feature_codes(read_tiles(scratch.path / "preset")), std::set<int>{6});
+  const ProgramRun plain =
+      run_program_binary({"import", "-q", "-o", "plain", "--preset", "osm", munich}, scratch.path);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(feature_codes(read_tiles(scratch.path / "plain")).contains(10));
 }
 
 }  // namespace
