@@ -12,6 +12,7 @@
 #include "gis/exported_maps.h"
 #include "gis/target_map_cell.h"
 #include "gis/target_map_file.h"
+#include "grid/grid_cells.h"
 #include "source_map/decode.h"
 
 namespace export_fixture {
@@ -82,14 +83,7 @@ inline SourceTile read_source_tile(const fs::path& path) {
 
 // The planned cells of the tile at the radius, row by row.
 inline std::vector<GridCell> planned_cells(const SourceTile& tile, float radius) {
-  std::vector<GridCell> cells;
-  for (int16_t row = 1; row <= row_count(radius); ++row) {
-    const GridRow grid_row = plan_row(tile.north_edge, radius, row);
-    for (int16_t column = 1; column <= grid_row.column_count; ++column) {
-      cells.push_back(plan_cell(grid_row, tile.west_edge, radius, tile.stem, column));
-    }
-  }
-  return cells;
+  return plan_grid(tile.north_edge, tile.west_edge, radius, tile.stem).cells;
 }
 
 // One target map file through the steps of dcw2dmf export.
