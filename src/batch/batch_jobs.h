@@ -27,6 +27,7 @@
 #include "driver/processing_log.h"
 #include "grid/grid_planner.h"
 #include "platform/fatal_error.h"
+#include "platform/text_file.h"
 #include "target_map/tile_index.h"
 #include "target_map/vector_extraction.h"
 
@@ -42,6 +43,7 @@ struct CellOutcome {
   int32_t point_total = 0;
   int16_t label_lines = 0;
   bool skipped = false;  // not wanted: no file, no log line
+  TextFile held;         // the cell's bytes until the writer writes them (many jobs)
 };
 
 struct TileRun {
@@ -64,12 +66,11 @@ struct TileRun {
   // hands out one job, for its log.
   std::size_t handed_first = 0, first_end = 0;
   std::size_t handed_own = 0, own_end = 0;
-  std::mutex mutex;  // guards what follows
+  // What follows is the writer's (batch_writer.h), under the batch's write mutex.
   ProcessingLog log;
+  bool log_tried = false;  // the log opened (or found not to be wanted, or refused)
   std::vector<CellOutcome> outcomes;
-  std::size_t logged = 0;   // the cells whose lines are in the log
-  bool logging = false;     // a job is writing the log's lines (the mutex let go meanwhile)
-  bool log_failed = false;  // a line could not be written: none is written after it
+  std::size_t logged = 0;  // the cells written and named, with their lines in the log
 };
 
 // A place in conversion order: the cells before it are those of the tiles
@@ -114,6 +115,15 @@ struct BatchRun {
   std::mutex done_mutex{};
   std::condition_variable done{};
   int running = 0;  // jobs still at work, under done_mutex
+  // One job: each cell written into its file as it is converted. More: cells
+  // converted into memory, the files written in order by the writer.
+  bool direct = false;
+  int64_t in_flight = 0;       // cells handed out, not yet written; under the batch's mutex
+  int64_t most_in_flight = 0;  // beyond it, only the next cell in order is handed out
+  std::mutex write_mutex{};    // guards what follows and what the tiles say is the writer's
+  bool writing = false;        // a job is the writer (the mutex let go while it writes)
+  bool write_halted = false;   // the batch has stopped: the writer writes nothing more
+  std::size_t write_tile = 0;  // the tile the writer is at, in the batch's order
 };
 
 // A file of the output folder.

@@ -9,6 +9,7 @@
 #include "batch/batch_folder.h"
 #include "batch/batch_jobs.h"
 #include "batch/batch_plan.h"
+#include "batch/batch_writer.h"
 #include "platform/error_stream_width.h"
 #include "platform/signals.h"
 
@@ -115,7 +116,10 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
   BatchRun run{.options = options, .context = context, .tiles = tiles};
   run.carry_state = options.jobs == 1 && !selects_part(options.selection);
   const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));
-  run_jobs(run, static_cast<int>(std::min<int64_t>(options.jobs, most_jobs)), start);
+  const int jobs = static_cast<int>(std::min<int64_t>(options.jobs, most_jobs));
+  run.direct = jobs == 1;
+  run.most_in_flight = int64_t{kCellsAheadPerJob} * jobs;
+  run_jobs(run, jobs, start);
   const int signal_number = stop_signal_caught();
   unlock_folder(lock);
   remove_stop_signals();

@@ -49,10 +49,11 @@ void note_stop_signal(BatchRun& run) {
 }
 
 void report_error(BatchRun& run, const TileRun& tile, std::size_t cell, const std::string& file,
-                  const char* message) {
+                  const char* message, bool before_the_cell) {
   const std::lock_guard<std::mutex> lock(run.messages_mutex);
   const CellPlace place{tile.number, cell};
-  if (run.failed && !comes_before(place, run.failure)) return;
+  const bool same_place = !comes_before(place, run.failure) && !comes_before(run.failure, place);
+  if (run.failed && !comes_before(place, run.failure) && !(before_the_cell && same_place)) return;
   std::string line = "dcw2dmf: " + tile.tile->path + ": ";
   if (!file.empty()) line += file + ": ";
   line += message;

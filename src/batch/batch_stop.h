@@ -21,6 +21,7 @@ bool after_stop(BatchRun& run, std::size_t tile_number);
 void note_stop_signal(BatchRun& run);
 // A run-time error at the place (tile, cell): kept when it comes before the one
 // kept so far (or is the first), as "dcw2dmf: TILE: FILE: MESSAGE" (without the
-// file when file is empty).
+// file when file is empty). One before the cell (its tile's log, which the
+// one-job run opens first) also replaces one at the same place.
 void report_error(BatchRun& run, const TileRun& tile, std::size_t cell, const std::string& file,
-                  const char* message);
+                  const char* message, bool before_the_cell = false);

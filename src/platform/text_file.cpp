@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -35,6 +36,7 @@ bool drain_buffer(TextFile& file) {
 
 // Flushes what it can and closes; reports whether every byte reached the file.
 bool release_file(TextFile& file) {
+  file.buffer_limit = 0;
   bool sound = drain_buffer(file);
   if (file.fd >= 0) {
     if (::close(file.fd) != 0 && errno != EINTR) sound = false;
@@ -55,6 +57,9 @@ void give_up(TextFile& file) {
 
 TextFile::TextFile(TextFile&& other) noexcept
     : fd(std::exchange(other.fd, -1)),
+      writing(other.writing),
+      buffer_limit(std::exchange(other.buffer_limit, 0)),
+      overflowed(other.overflowed),
       name(std::move(other.name)),
       temporary(std::exchange(other.temporary, std::string())),
       buffer(std::move(other.buffer)) {
@@ -65,6 +70,9 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
     give_up(*this);
     fd = std::exchange(other.fd, -1);
+    writing = other.writing;
+    buffer_limit = std::exchange(other.buffer_limit, 0);
+    overflowed = other.overflowed;
     name = std::move(other.name);
     temporary = std::exchange(other.temporary, std::string());
     buffer = std::move(other.buffer);
@@ -90,12 +98,50 @@ TextFile create_text_file(const std::string& name, Writing writing) {
     raise_fatal(is_full_disk_error(errno) ? kDiskFull : kPathFileAccessError);
   }
   file.fd = fd;
+  file.writing = writing;
+  file.buffer_limit = kTextFileBufferSize;
   file.name = name;
   file.buffer.reserve(kTextFileBufferSize);
   return file;
 }
 
+TextFile hold_text_file(const std::string& name, std::size_t limit) {
+  TextFile file;
+  file.writing = Writing::held;
+  file.buffer_limit = limit;
+  file.name = name;
+  file.buffer.reserve(std::min(limit, kTextFileBufferSize));
+  return file;
+}
+
+void write_held_text_file(TextFile& held) {
+  TextFile file = create_text_file(held.name, Writing::whole);
+  write_bytes(file, held.buffer);
+  std::string().swap(held.buffer);
+  close_text_file(file);
+}
+
+namespace {
+
+// Held bytes beyond the limit: none kept from then on.
+void hold_bytes(TextFile& file, std::string_view bytes) {
+  if (file.overflowed) return;
+  if (file.buffer.size() + bytes.size() <= file.buffer_limit) {
+    file.buffer.append(bytes);
+    return;
+  }
+  file.overflowed = true;
+  file.buffer_limit = 0;
+  std::string().swap(file.buffer);
+}
+
+}  // namespace
+
 void write_bytes_through(TextFile& file, std::string_view bytes) {
+  if (file.writing == Writing::held) {
+    hold_bytes(file, bytes);
+    return;
+  }
   if (file.fd < 0) raise_fatal(kPathFileAccessError);  // not open, or already closed
   if (file.buffer.size() + bytes.size() > kTextFileBufferSize) flush_text_file(file);
   if (bytes.size() >= kTextFileBufferSize) {

@@ -5,17 +5,24 @@
 // Written in place, the file has its name from the start (the interactive
 // program's files); written whole (the batch's), it is written under a
 // temporary name (temporary_files.h) and takes its name only when it is closed
-// complete; a file given up before (destroyed unclosed) is removed.
+// complete; a file given up before (destroyed unclosed) is removed. Held, its
+// bytes are only gathered in memory, up to a limit, and written out whole later
+// (write_held_text_file).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-enum class Writing : bool { in_place, whole };
+enum class Writing : uint8_t { in_place, whole, held };
 
 struct TextFile {
   int fd = -1;
-  std::string name;       // the name as given by the caller
-  std::string temporary;  // written whole: the name it is written under until closed
-  std::string buffer;     // bytes not yet written to the file
+  Writing writing = Writing::in_place;
+  std::size_t buffer_limit = 0;  // the buffer takes bytes without a call while below it
+  bool overflowed = false;       // held: more bytes came than the limit; none kept
+  std::string name;              // the name as given by the caller
+  std::string temporary;         // written whole: the name it is written under until closed
+  std::string buffer;            // bytes not yet written to the file (held: all of them)
 
   TextFile() = default;
   TextFile(const TextFile&) = delete;
@@ -31,12 +38,20 @@ inline constexpr std::size_t kTextFileBufferSize = 64 * 1024;
 // Written whole, a FIFO, a device or a folder under the name is refused at once
 // as it is written in place.
 TextFile create_text_file(const std::string& name, Writing writing = Writing::in_place);
+// A file of that name held in memory: nothing is made on the disk yet. Beyond
+// limit bytes, its bytes are let go and overflowed is set.
+TextFile hold_text_file(const std::string& name, std::size_t limit);
+// A held file (not overflowed) written out whole: created under a temporary
+// name, its bytes written, closed and given its name, as create_text_file,
+// write_bytes and close_text_file would; its memory let go.
+void write_held_text_file(TextFile& held);
 // write_bytes when the bytes do not simply join the buffer: the file is not
-// open, the buffer must be written out first, or the bytes are too many for it.
+// open, the buffer must be written out first, the bytes are too many for it,
+// or the file is held.
 void write_bytes_through(TextFile& file, std::string_view bytes);
 // Inline, since every line of a target map passes here.
 inline void write_bytes(TextFile& file, std::string_view bytes) {
-  if (file.fd >= 0 && file.buffer.size() + bytes.size() < kTextFileBufferSize) {
+  if (file.buffer.size() + bytes.size() < file.buffer_limit) {
     file.buffer.append(bytes);
     return;
   }

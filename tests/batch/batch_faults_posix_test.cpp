@@ -196,8 +196,12 @@ TEST(BatchFaults, ATargetNameThatIsNotAFileIsRefusedAtOnce) {
       EXPECT_EQ(run.err,
                 "dcw2dmf: tiles/" + tile + ": " + blocked.string() + ": Path/File access error\n");
       const Folder left = folder_entries(out);
-      if (jobs == "1") one_job = left;
-      EXPECT_EQ(left.at(obstacle.name), one_job.at(obstacle.name));
+      if (jobs == "1") {
+        one_job = left;
+        EXPECT_TRUE(left.count(obstacle.name));
+      } else {
+        expect_same_folder(one_job, left);
+      }
     }
   }
 }
@@ -317,6 +321,78 @@ TEST(BatchFaults, TwoBatchesIntoOneFolder) {
   const Folder both = folder_entries(out);
   const bool ten_last = both == one_after_other["10"];
   expect_same_folder(one_after_other[ten_last ? "10" : "8"], both);
+}
+
+// The lines of a log file, each without its CR LF.
+std::vector<std::string> log_lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end == std::string::npos ? bytes.size() : end + 2;
+  }
+  return lines;
+}
+
+// SIGINT, SIGTERM or SIGHUP at moments spread over a batch of 8 jobs: the folder
+// is what the one-job run leaves stopped after some cell. Its files are the
+// first ones in conversion order of the whole run's, byte for byte, each tile's
+// log holding the lines of its cells there, and nothing after them.
+TEST(BatchFaults, AStopAtAnyMomentLeavesAOneJobFolder) {
+  ScratchFolder scratch;
+  write_random_tiles(4, 30000);
+  const fs::path whole = scratch.path / "whole";
+  ASSERT_EQ(
+      batch_fixture::run_program_binary(
+          {"convert", "-q", "-j", "1", "-r", "8", "-o", whole.string(), "tiles"}, scratch.path)
+          .status,
+      0);
+  const Folder complete = folder_entries(whole);
+  // The files in conversion order: each tile's log, then its cells as the log lists them.
+  std::vector<std::string> order;
+  for (const auto& [name, bytes] : complete) {
+    if (!name.ends_with(".log")) continue;
+    order.push_back(name);
+    const std::vector<std::string> lines = log_lines(bytes);
+    for (std::size_t line = 2; line < lines.size(); ++line) {
+      order.push_back(lines[line].substr(0, lines[line].find(' ')));
+    }
+  }
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int round = 0; round < 9; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path out = scratch.path / ("out" + std::to_string(round));
+    const pid_t child =
+        start_program({"convert", "-q", "-j", "8", "-r", "8", "-o", out.string(), "tiles"},
+                      scratch.path, scratch.path / "messages");
+    for (int polls = 0; polls < 20000 && !holds_temporary(out); ++polls) ::usleep(200);
+    ::usleep(static_cast<useconds_t>(round * round * 400));
+    ::kill(child, signals[round % 3]);
+    const int status = status_of(child);
+    EXPECT_TRUE(status == 0 || status == 128 + signals[round % 3]) << status;
+    const Folder left = folder_entries(out);
+    expect_no_temporaries(left);
+    std::size_t present = 0;
+    while (present < order.size() && left.count(order[present])) ++present;
+    EXPECT_EQ(present, left.size()) << "a file after the stop";
+    std::map<std::string, std::size_t> cells_of_log;
+    std::string log;
+    for (std::size_t at = 0; at < present; ++at) {
+      if (order[at].ends_with(".log")) {
+        log = order[at];
+        cells_of_log[log] = 0;
+      } else {
+        ++cells_of_log[log];
+        EXPECT_TRUE(left.at(order[at]) == complete.at(order[at])) << order[at];
+      }
+    }
+    for (const auto& [name, cells] : cells_of_log) {
+      const std::vector<std::string> lines = log_lines(complete.at(name));
+      std::string expected;
+      for (std::size_t line = 0; line < 2 + cells; ++line) expected += lines[line] + "\r\n";
+      EXPECT_EQ(left.at(name), expected) << name;
+    }
+  }
 }
 
 }  // namespace
