@@ -28,23 +28,42 @@ Job hand_out(BatchRun& run, TileRun& tile, std::size_t at) {
   return {&tile, at};
 }
 
+// With the most cells ahead of the writer: only the first cell in conversion
+// order not handed out yet, and only when the writer waits for it; otherwise
+// the job waits (tile_coming) until the writer has written some, or leaves once
+// nothing before the stop is left.
+Job next_for_writer(BatchRun& run, bool& tile_coming) {
+  tile_coming = !run.write_halted;
+  for (std::size_t i = run.first_open; i < run.runs.size(); ++i) {
+    TileRun& tile = *run.runs[i];
+    if (!tile.started) return {};
+    const bool first = tile.handed_first < tile.first_end;
+    const std::size_t at = first ? tile.handed_first : tile.handed_own;
+    if (!first && at >= tile.own_end) continue;  // all of its cells handed out
+    if (at >= cells_allowed(run, tile.number)) {
+      tile_coming = false;
+      return {};
+    }
+    if (run.writer_place != writer_place_of(tile.number, at)) return {};
+    ++(first ? tile.handed_first : tile.handed_own);
+    return hand_out(run, tile, at);
+  }
+  tile_coming = false;
+  return {};
+}
+
 // The next cell in conversion order of the first tile that has cells to hand
 // out: its first cells once it has started, its own cells once it is released;
 // once the batch stops, only the cells before the stop. None when the tiles
 // before the one that ends the batch have handed out all of theirs. With many
-// jobs and the most cells ahead of the writer, none of a tile not started (whose
-// first cells are next in order): the job waits for it.
+// jobs, at most most_in_flight cells ahead of the writer.
 Job next_cell(BatchRun& run, bool& tile_coming) {
-  const bool in_order_only = !run.direct && run.in_flight >= run.most_in_flight;
+  if (!run.direct && run.in_flight >= run.most_in_flight) return next_for_writer(run, tile_coming);
   for (std::size_t i = run.first_open; i < run.runs.size(); ++i) {
     TileRun& tile = *run.runs[i];
     const std::size_t allowed = cells_allowed(run, tile.number);
     if (tile.handed_first < std::min(tile.first_end, allowed)) {
       return hand_out(run, tile, tile.handed_first++);
-    }
-    if (in_order_only && !tile.started) {
-      tile_coming = tile_coming || allowed > 0;
-      return {};
     }
     if (tile.handed_own < std::min(tile.own_end, allowed)) {
       return hand_out(run, tile, tile.handed_own++);
@@ -64,6 +83,10 @@ Job next_cell(BatchRun& run, bool& tile_coming) {
 // read. None when the batch is done or has stopped.
 Job take_job(BatchRun& run) {
   std::unique_lock<std::mutex> lock(run.mutex);
+  // Counted before the cells are looked at, so that a writer freeing a place
+  // meanwhile wakes the job (waiting, or about to wait, with the mutex held).
+  ++run.looking;
+  Job job;
   for (;;) {
     note_stop_signal(run);
     if (may_read_next_tile(run)) {
@@ -71,12 +94,14 @@ Job take_job(BatchRun& run) {
       continue;
     }
     bool tile_coming = false;
-    const Job job = next_cell(run, tile_coming);
-    if (job.tile != nullptr) return job;
+    job = next_cell(run, tile_coming);
+    if (job.tile != nullptr) break;
     if (may_read_next_tile(run)) continue;
-    if (!tile_coming) return {};
+    if (!tile_coming) break;
     run.tile_started.wait_for(lock, std::chrono::milliseconds(100));
   }
+  --run.looking;
+  return job;
 }
 
 // A cell converted: with one job into its file, which it names at once (the

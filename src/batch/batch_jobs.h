@@ -118,13 +118,20 @@ struct BatchRun {
   // One job: each cell written into its file as it is converted. More: cells
   // converted into memory, the files written in order by the writer.
   bool direct = false;
-  int64_t in_flight = 0;       // cells handed out, not yet written; under the batch's mutex
-  int64_t most_in_flight = 0;  // beyond it, only the next cell in order is handed out
+  std::atomic<int64_t> in_flight{0};  // cells handed out, not yet written
+  int64_t most_in_flight = 0;  // beyond it, only the cell the writer waits for is handed out
+  std::atomic<int> looking{0};  // jobs in take_job: the writer wakes one when it has written
+  std::atomic<uint64_t> writer_place{0};  // where the writer stands (writer_place_of)
+  std::atomic<bool> write_halted{false};  // the batch has stopped: the writer writes no more
   std::mutex write_mutex{};    // guards what follows and what the tiles say is the writer's
   bool writing = false;        // a job is the writer (the mutex let go while it writes)
-  bool write_halted = false;   // the batch has stopped: the writer writes nothing more
   std::size_t write_tile = 0;  // the tile the writer is at, in the batch's order
 };
+
+// A tile's number and a cell's as one number, for the writer's place.
+inline uint64_t writer_place_of(std::size_t tile, std::size_t cell) {
+  return static_cast<uint64_t>(tile) << 32 | static_cast<uint64_t>(cell);
+}
 
 // A file of the output folder.
 std::string output_path(const BatchOptions& options, const std::string& name);

@@ -55,11 +55,15 @@ TileRun* writer_tile(BatchRun& run) {
   return tile->started ? tile : nullptr;
 }
 
-// One cell fewer ahead of the writer: a job held back may take a cell again.
-void cell_written(BatchRun& run) {
+// The writer's new place told to the jobs, and one cell fewer ahead of it
+// after a cell: a job held back may take a cell again.
+void writer_moved(BatchRun& run, std::size_t tile, std::size_t cell, bool after_a_cell) {
+  run.writer_place = writer_place_of(tile, cell);
+  if (run.direct) return;
+  if (after_a_cell) --run.in_flight;
+  if (run.looking == 0) return;
   const std::lock_guard<std::mutex> lock(run.mutex);
-  --run.in_flight;
-  run.tile_started.notify_all();
+  run.tile_started.notify_one();
 }
 
 // The tile's picture drawn under a temporary name, then given its own.
@@ -166,9 +170,9 @@ bool write_next(BatchRun& run, std::unique_lock<std::mutex>& lock) {
     if (!tile->outcomes[tile->logged].done) return false;
     lock.unlock();
     going = write_cell(run, *tile, tile->logged);
-    if (!run.direct) cell_written(run);
     lock.lock();
     if (going) ++tile->logged;
+    writer_moved(run, tile->number, tile->logged, true);
   } else {
     if (stopped_before(run, {tile->number, tile->cell_count}, Step::end)) {
       run.write_halted = true;
@@ -177,7 +181,7 @@ bool write_next(BatchRun& run, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     going = finish_cells(run, *tile);
     lock.lock();
-    if (going) ++run.write_tile;
+    if (going) writer_moved(run, ++run.write_tile, 0, false);
   }
   if (!going) run.write_halted = true;
   return going;
