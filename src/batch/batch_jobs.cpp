@@ -132,6 +132,7 @@ void run_job(BatchRun& run, const Job& job) {
         run.direct ? create_text_file(file, Writing::whole) : hold_text_file(file, kHeldCellBytes));
   } catch (const std::exception& error) {
     report_error(run, tile, job.at, file, error.what());
+    write_in_order(run);  // up to the error: its tile's log, as the one-job run opens it
     return;
   }
   record_outcome(run, tile, job.at, std::move(outcome));
@@ -158,6 +159,8 @@ void close_stopped_logs(BatchRun& run) {
 
 void run_batch_job(BatchRun& run) {
   for (Job job = take_job(run); job.tile != nullptr; job = take_job(run)) run_job(run, job);
+  // What waited for a tile to start, written by the last job to leave at the latest.
+  write_in_order(run);
   release_template_plans();
   const std::lock_guard<std::mutex> lock(run.done_mutex);
   --run.running;
