@@ -26,6 +26,12 @@
 //                   front end sends for it, per frame (kitty: in place of the
 //                   picture of the cell before), and the kitty frames through
 //                   the terminal front end into a pseudo-terminal;
+//                   present_sixel_scaled: the sixel picture scaled to the
+//                   largest 4:3 size of windows of cells of 8x16 pixels;
+//   key_to_sixel/*  from the key to the picture of the densest cell in such a
+//                   window: the cell drawn anew through the real passes, then
+//                   its sixel picture scaled and encoded (the program's own
+//                   time; the terminal's drawing is not counted);
 //   import_vs_ogr2ogr  dcw2dmf import against ogr2ogr once per tile (bench_import.h);
 //   overview/large  the overview picture of the large tile (every point record
 //                   drawn, its grid and names, the PNG file written), wall time
@@ -40,6 +46,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bench_batch.h"
 #include "bench_engine.h"
@@ -58,6 +65,7 @@
 #include "ui/preview.h"
 #include "ui/terminal/char_render.h"
 #include "ui/terminal/kitty.h"
+#include "ui/terminal/picture_fit.h"
 #include "ui/terminal/pseudo_terminal.h"
 #include "ui/terminal/sixel.h"
 #include "ui/terminal/terminal.h"
@@ -370,6 +378,51 @@ void present_kitty(benchmark::State& state) {
   state.counters["bytes_per_frame"] = static_cast<double>(bytes);
 }
 
+// The place of the sixel picture in a window of cells of 8 by 16 pixels.
+PictureFit sixel_fit(int rows, int columns) {
+  TerminalCapabilities capabilities;
+  capabilities.sixel = true;
+  capabilities.cell_width = 8;
+  capabilities.cell_height = 16;
+  return fit_picture(capabilities, WindowSize{rows, columns, 0, 0}, ImageProtocol::sixel, false);
+}
+
+size_t scaled_sixel_bytes(const Console& console, const PictureFit& fit) {
+  return encode_sixel(
+             scale_picture(console.pixels, kCanvasWidth, kCanvasHeight, fit.width, fit.height),
+             fit.width, fit.height)
+      .size();
+}
+
+void present_sixel_scaled(benchmark::State& state, int rows, int columns) {
+  const Console& console = densest_finished_console();
+  const PictureFit fit = sixel_fit(rows, columns);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = scaled_sixel_bytes(console, fit);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["width"] = fit.width;
+  state.counters["height"] = fit.height;
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+
+void key_to_sixel(benchmark::State& state, int rows, int columns) {
+  const GridCell cell = cell_of_kind("densest");
+  const PictureFit fit = sixel_fit(rows, columns);
+  ScanRun run;
+  run.console.record_snapshots = false;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    preview_begin_cell(run.console, cell.target_file_name);
+    timed_passes(run, cell);
+    bytes = scaled_sixel_bytes(run.console, fit);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["width"] = fit.width;
+  state.counters["height"] = fit.height;
+}
+
 // The kitty frames of the densest cell through the terminal front end on a
 // pseudo-terminal that answers as a kitty graphics terminal: the cell and a copy
 // that differs in one pixel in turn, so that every frame is a new picture; the
@@ -471,6 +524,16 @@ void register_benchmarks() {
   }
   benchmark::RegisterBenchmark("present_sixel/densest", present_sixel)
       ->Unit(benchmark::kMicrosecond);
+  // Windows of 80x44, 132x50, 240x67 (1920x1080 pixels) and 320x90 (2560x1440).
+  for (const auto& [rows, columns] : {std::pair{44, 80}, {50, 132}, {67, 240}, {90, 320}}) {
+    const std::string window = "/" + std::to_string(columns) + "x" + std::to_string(rows);
+    benchmark::RegisterBenchmark(("present_sixel_scaled/densest" + window).c_str(),
+                                 present_sixel_scaled, rows, columns)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("key_to_sixel/densest" + window).c_str(), key_to_sixel, rows,
+                                 columns)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("present_kitty/densest", present_kitty)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("present_kitty_terminal/densest", present_kitty_terminal)

@@ -13,11 +13,12 @@ list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
      ${CMAKE_SOURCE_DIR}/tests/source_map/shrinking_file_test.cpp
      ${CMAKE_SOURCE_DIR}/tests/target_map/shrinking_source_map_test.cpp
      ${CMAKE_SOURCE_DIR}/tests/robustness/small_disk_test.cpp)
-# The terminal front end driven through a pseudo-terminal (kitty pictures as a
-# terminal gets them, keys typed ahead): Windows has no pseudo-terminals of that
-# kind (tests/wine drives dcw2dmf.exe in a tmux pane instead).
+# The terminal front end driven through a pseudo-terminal (kitty and sixel
+# pictures as a terminal gets them, keys typed ahead): Windows has no
+# pseudo-terminals of that kind (tests/wine drives dcw2dmf.exe in a tmux pane instead).
 list(APPEND DCW_WINDOWS_LEFT_OUT_FILES
      ${CMAKE_SOURCE_DIR}/tests/ui/terminal/kitty_terminal_test.cpp
+     ${CMAKE_SOURCE_DIR}/tests/ui/terminal/sixel_terminal_test.cpp
      ${CMAKE_SOURCE_DIR}/tests/ui/terminal/typed_ahead_test.cpp)
 # The batch run as a child process (fork, exec, timeout) or in a tmux pane, and
 # sent SIGINT: tests/wine runs dcw2dmf.exe convert from this machine's build.

@@ -90,7 +90,7 @@ bool kitty_reply_ok(const std::string& reply) {
 }
 
 std::string encode_kitty(const std::vector<uint8_t>& pixels, int width, int height,
-                         uint32_t image_id) {
+                         uint32_t image_id, KittyPlacement placement) {
   std::string data = base64_encode(compress_bytes(rgb_bytes(pixels, width, height)));
   std::string out;
   out.reserve(data.size() + data.size() / kChunk * 16 + 80);
@@ -100,6 +100,10 @@ std::string encode_kitty(const std::vector<uint8_t>& pixels, int width, int heig
     if (at == 0) {
       out += "a=T,f=24,o=z,s=" + std::to_string(width) + ",v=" + std::to_string(height) +
              ",i=" + std::to_string(image_id) + ",p=1,q=2,C=1,";
+      if (placement.columns > 0) {
+        out +=
+            "c=" + std::to_string(placement.columns) + ",r=" + std::to_string(placement.rows) + ",";
+      }
     }
     out += last ? "m=0;" : "m=1;";
     out.append(data, at, kChunk);
@@ -109,10 +113,10 @@ std::string encode_kitty(const std::vector<uint8_t>& pixels, int width, int heig
 }
 
 std::string kitty_replace_picture(const std::vector<uint8_t>& pixels, int width, int height,
-                                  uint32_t& shown_image) {
+                                  uint32_t& shown_image, KittyPlacement placement) {
   const uint32_t old_image = shown_image;
   shown_image = old_image == 1 ? 2 : 1;
-  std::string out = encode_kitty(pixels, width, height, shown_image);
+  std::string out = encode_kitty(pixels, width, height, shown_image, placement);
   if (old_image != 0) out += kitty_delete_image(old_image);
   return out;
 }

@@ -4,14 +4,17 @@
 #include "ui/terminal/terminal.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/signals.h"
 #include "platform/terminal_io.h"
 #include "platform/window_size.h"
 #include "ui/terminal/char_render.h"
 #include "ui/terminal/kitty.h"
+#include "ui/terminal/picture_fit.h"
 #include "ui/terminal/sixel.h"
 #include "ui/terminal/terminal_state.h"
 
@@ -26,6 +29,13 @@ constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr int kQueryTimeOutMs = 150;
+
+// DCW_PREVIEW=native asks for images at the canvas's own size, in the top left
+// corner, as they were shown before they filled the window.
+bool native_picture_asked() {
+  const char* value = std::getenv("DCW_PREVIEW");
+  return value != nullptr && std::string_view(value) == "native";
+}
 
 // The terminal hung up or its input failed: the program ends as on SIGHUP.
 [[noreturn]] void lose_terminal() {
@@ -96,11 +106,21 @@ void present_image(TerminalState& state, const Console& console, ImageProtocol p
     out += leave_image(state);
     out += "\x1b[0;40m\x1b[2J";
   }
-  out += "\x1b[1;1H";
-  out +=
-      protocol == ImageProtocol::sixel
-          ? encode_sixel(console.pixels, kCanvasWidth, kCanvasHeight)
-          : kitty_replace_picture(console.pixels, kCanvasWidth, kCanvasHeight, state.kitty_image);
+  const PictureFit fit =
+      fit_picture(state.capabilities, state.size, protocol, state.native_picture);
+  out += "\x1b[" + std::to_string(fit.row) + ';' + std::to_string(fit.column) + 'H';
+  if (protocol == ImageProtocol::kitty) {
+    const KittyPlacement placement =
+        state.native_picture ? KittyPlacement{} : KittyPlacement{fit.columns, fit.rows};
+    out += kitty_replace_picture(console.pixels, kCanvasWidth, kCanvasHeight, state.kitty_image,
+                                 placement);
+  } else if (fit.width == kCanvasWidth && fit.height == kCanvasHeight) {
+    out += encode_sixel(console.pixels, kCanvasWidth, kCanvasHeight);
+  } else {
+    out += encode_sixel(
+        scale_picture(console.pixels, kCanvasWidth, kCanvasHeight, fit.width, fit.height),
+        fit.width, fit.height);
+  }
   state.shown_pixels = console.pixels;
   state.picture = ShownPicture::image;
   state.image_protocol = protocol;
@@ -147,6 +167,7 @@ bool terminal_open(Terminal& terminal) {
     return false;
   }
   state->size = read_window_size();
+  state->native_picture = native_picture_asked();
   state->decoder.awaited =
       AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
   std::string hello(kEnterScreen);

@@ -15,20 +15,27 @@ bool has_sixel(const std::vector<int>& attributes) {
 // Does a picture of the canvas, plus spare rows below it, fit the window?
 bool canvas_fits(const TerminalCapabilities& capabilities, const WindowSize& size, int spare_rows) {
   if (size.rows <= 0 || size.columns <= 0) return false;
-  int cell_width = capabilities.cell_width, cell_height = capabilities.cell_height;
-  if (cell_width <= 0 || cell_height <= 0) {
-    cell_width = size.pixel_width / size.columns;
-    cell_height = size.pixel_height / size.rows;
-  }
-  if (cell_width <= 0 || cell_height <= 0) {
-    // Cells are never smaller than the canvas's own 8x8 text cells.
-    cell_width = cell_height = 8;
-  }
-  return size.columns * cell_width >= kCanvasWidth &&
-         (size.rows - spare_rows) * cell_height >= kCanvasHeight;
+  const CellPixels cell = cell_pixels(capabilities, size);
+  return size.columns * cell.width >= kCanvasWidth &&
+         (size.rows - spare_rows) * cell.height >= kCanvasHeight;
 }
 
 }  // namespace
+
+CellPixels cell_pixels(const TerminalCapabilities& capabilities, const WindowSize& size) {
+  if (capabilities.cell_width > 0 && capabilities.cell_height > 0) {
+    return {capabilities.cell_width, capabilities.cell_height};
+  }
+  if (size.rows > 0 && size.columns > 0 && size.pixel_width >= size.columns &&
+      size.pixel_height >= size.rows) {
+    return {size.pixel_width / size.columns, size.pixel_height / size.rows};
+  }
+  return {};
+}
+
+int image_spare_rows(ImageProtocol protocol) {
+  return protocol == ImageProtocol::sixel ? 1 : 0;
+}
 
 bool note_terminal_reply(TerminalCapabilities& capabilities, const TerminalReply& reply) {
   TerminalCapabilities before = capabilities;
@@ -55,8 +62,13 @@ bool note_terminal_reply(TerminalCapabilities& capabilities, const TerminalReply
 
 ImageProtocol choose_image_protocol(const TerminalCapabilities& capabilities,
                                     const WindowSize& size) {
-  // A sixel image moves the cursor below itself, so it needs a spare row.
-  if (capabilities.sixel && canvas_fits(capabilities, size, 1)) return ImageProtocol::sixel;
-  if (capabilities.kitty && canvas_fits(capabilities, size, 0)) return ImageProtocol::kitty;
+  if (capabilities.sixel &&
+      canvas_fits(capabilities, size, image_spare_rows(ImageProtocol::sixel))) {
+    return ImageProtocol::sixel;
+  }
+  if (capabilities.kitty &&
+      canvas_fits(capabilities, size, image_spare_rows(ImageProtocol::kitty))) {
+    return ImageProtocol::kitty;
+  }
   return ImageProtocol::none;
 }

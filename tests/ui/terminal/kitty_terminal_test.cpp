@@ -15,8 +15,9 @@ using namespace kitty_commands;
 
 // The terminal front end on a pseudo-terminal that answers as a kitty graphics
 // terminal: two cells in a row as the terminal gets them, then a frame in which
-// the canvas did not change.
+// the canvas did not change. At the canvas's own size (DCW_PREVIEW=native).
 TEST(Kitty, TerminalShowsCellsInARowWithoutABlackFrame) {
+  const pseudo_terminal::PreviewSetting native("native");
   pseudo_terminal::PseudoTerminal pty(44, 80,
                                       {{"\x1b[c", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c"}});
   ASSERT_TRUE(pty.ok());
@@ -63,6 +64,32 @@ TEST(Kitty, TerminalShowsCellsInARowWithoutABlackFrame) {
   EXPECT_EQ(frames[1].find("\x1b[2J"), std::string::npos);
   // Nothing changed: nothing sent.
   EXPECT_EQ(frames[2], "");
+}
+
+// In a window of 200x60 cells of 8x16 pixels the terminal scales the picture
+// to the largest 4:3 size of whole cells, 160x60, centred: the data stays the
+// canvas, placed at column 21 with those columns and rows.
+TEST(Kitty, TerminalScalesThePictureToTheWindow) {
+  pseudo_terminal::PseudoTerminal pty(60, 200,
+                                      {{"\x1b[c", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c"}});
+  ASSERT_TRUE(pty.ok());
+  Terminal terminal;
+  ASSERT_TRUE(terminal_open(terminal));
+  const size_t opened = pty.settled_output().size();
+  Console console = make_console();
+  console_set_graphics_mode(console);
+  console.pixels = noisy_picture(console.pixels.size(), 5);
+  terminal_present(terminal, console);
+  const std::string frame = pty.settled_output().substr(opened);
+  terminal_close(terminal);
+  const size_t first_command = frame.find("\x1b_G");
+  ASSERT_NE(first_command, std::string::npos);
+  EXPECT_TRUE(frame.substr(0, first_command).ends_with("\x1b[1;21H")) << frame.substr(0, 40);
+  const std::vector<Command> commands = parse_commands(frame, true);
+  ASSERT_GE(commands.size(), 2u);
+  EXPECT_EQ(commands.front().controls, "a=T,f=24,o=z,s=640,v=350,i=1,p=1,q=2,C=1,c=160,r=60,m=1");
+  EXPECT_EQ(carried_picture(commands, 0, commands.size() - 1, console.pixels.size() * 3),
+            rgb_of(console.pixels));
 }
 
 }  // namespace

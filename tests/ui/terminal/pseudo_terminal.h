@@ -130,4 +130,13 @@ class PseudoTerminal {
   std::thread reader_;
 };
 
+// DCW_PREVIEW set to a value while it lives (read by the terminal front end when
+// it opens), unset again after.
+struct PreviewSetting {
+  explicit PreviewSetting(const char* value) { setenv("DCW_PREVIEW", value, 1); }
+  ~PreviewSetting() { unsetenv("DCW_PREVIEW"); }
+  PreviewSetting(const PreviewSetting&) = delete;
+  PreviewSetting& operator=(const PreviewSetting&) = delete;
+};
+
 }  // namespace pseudo_terminal

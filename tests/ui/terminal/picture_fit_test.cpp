@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/terminal/picture_fit.h"
+
+namespace {
+
+TerminalCapabilities cells_of(int width, int height) {
+  TerminalCapabilities capabilities;
+  capabilities.attributes_seen = true;
+  capabilities.cell_width = width;
+  capabilities.cell_height = height;
+  return capabilities;
+}
+
+// The largest 4:3 picture that fits the window, each canvas pixel a pixel at
+// least, centred; kitty in whole cells, sixel with the last row left free.
+TEST(PictureFit, LargestFourToThreeCentred) {
+  struct Case {
+    const char* what;
+    WindowSize size;
+    int cell_width, cell_height;
+    ImageProtocol protocol;
+    PictureFit fit;
+  };
+  const std::vector<Case> cases = {
+      {"80x44: 4:3 fits in the width",
+       {44, 80, 0, 0},
+       8,
+       16,
+       ImageProtocol::sixel,
+       {640, 480, 7, 1, 30, 80}},
+      {"160x40: the height limits, centred across",
+       {40, 160, 0, 0},
+       8,
+       16,
+       ImageProtocol::sixel,
+       {832, 624, 1, 29, 39, 104}},
+      {"80x24: as near 4:3 as the window allows",
+       {24, 80, 0, 0},
+       8,
+       16,
+       ImageProtocol::sixel,
+       {640, 368, 1, 1, 23, 80}},
+      {"80x24 kitty: no row left free",
+       {24, 80, 0, 0},
+       8,
+       16,
+       ImageProtocol::kitty,
+       {640, 384, 1, 1, 24, 80}},
+      {"kitty covers whole cells",
+       {50, 132, 0, 0},
+       9,
+       18,
+       ImageProtocol::kitty,
+       {1188, 900, 1, 1, 50, 132}},
+      {"cells from the window's pixels",
+       {50, 132, 1188, 900},
+       0,
+       0,
+       ImageProtocol::sixel,
+       {1176, 882, 1, 1, 49, 131}},
+      {"too small: the canvas's own size",
+       {22, 80, 640, 352},
+       0,
+       0,
+       ImageProtocol::sixel,
+       {640, 350, 1, 1, 22, 80}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fit_picture(cells_of(c.cell_width, c.cell_height), c.size, c.protocol, false), c.fit)
+        << c.what;
+  }
+}
+
+TEST(PictureFit, NativeKeepsTheCanvasSizeAtTheCorner) {
+  const PictureFit fit =
+      fit_picture(cells_of(10, 20), WindowSize{60, 200, 0, 0}, ImageProtocol::sixel, true);
+  EXPECT_EQ(fit, (PictureFit{640, 350, 1, 1, 18, 64}));
+}
+
+// Every destination pixel is the source pixel at its position scaled down,
+// rounded down: 3 columns to 7 give blocks of 3, 2 and 2; rows 2 to 3 give
+// blocks of 2 and 1.
+TEST(PictureFit, ScaleByNearestNeighbour) {
+  const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6};
+  const std::vector<uint8_t> expected = {1, 1, 1, 2, 2, 3, 3,  //
+                                         1, 1, 1, 2, 2, 3, 3,  //
+                                         4, 4, 4, 5, 5, 6, 6};
+  EXPECT_EQ(scale_picture(pixels, 3, 2, 7, 3), expected);
+  EXPECT_EQ(scale_picture(pixels, 3, 2, 3, 2), pixels);
+}
+
+}  // namespace
