@@ -105,6 +105,9 @@ void dispatch_csi(KeyDecoder& decoder, char final_byte) {
       push_reply(decoder, ReplyKind::device_attributes,
                  parse_sequence_numbers(parameters.substr(1)));
       decoder.awaited = AwaitedReplies{};
+    } else if (parameters[0] == '?' && final_byte == 'S' && decoder.awaited.sixel_geometry) {
+      push_reply(decoder, ReplyKind::sixel_geometry, parse_sequence_numbers(parameters.substr(1)));
+      decoder.awaited.sixel_geometry = false;
     }
     return;
   }

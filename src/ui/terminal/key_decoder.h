@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-enum class ReplyKind : uint8_t { device_attributes, kitty_graphics, window_size };
+enum class ReplyKind : uint8_t { device_attributes, kitty_graphics, window_size, sixel_geometry };
 
 struct TerminalReply {
   ReplyKind kind = ReplyKind::device_attributes;
@@ -26,6 +26,7 @@ struct AwaitedReplies {
   bool device_attributes = false;  // CSI ? ... c
   bool kitty_graphics = false;     // ESC _ G ... ESC \ (the string terminator)
   bool cell_size = false;          // CSI 6 ; height ; width t
+  bool sixel_geometry = false;     // CSI ? 2 ; status ; width ; height S
 };
 
 enum class DecoderState : uint8_t {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "ui/console/console.h"
 
@@ -13,6 +14,21 @@ constexpr int kShapeWidth = 4, kShapeHeight = 3;
 
 int cells_for(int pixels, int cell) {
   return (pixels + cell - 1) / cell;
+}
+
+struct PictureSize {
+  int width = 0, height = 0;
+};
+
+// The largest picture the terminal shows for the protocol (a sixel terminal may
+// say; xterm's is 1000 by 1000 pixels unless set otherwise).
+PictureSize largest_picture(const TerminalCapabilities& capabilities, ImageProtocol protocol) {
+  PictureSize largest{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+  if (protocol == ImageProtocol::sixel && capabilities.sixel_width > 0 &&
+      capabilities.sixel_height > 0) {
+    largest = {capabilities.sixel_width, capabilities.sixel_height};
+  }
+  return largest;
 }
 
 }  // namespace
@@ -29,8 +45,11 @@ PictureFit fit_picture(const TerminalCapabilities& capabilities, const WindowSiz
   const int window_width = size.columns * cell.width;
   const int window_height = (size.rows - image_spare_rows(protocol)) * cell.height;
   if (native || window_width < kCanvasWidth || window_height < kCanvasHeight) return fit;
-  fit.width = std::clamp(window_height * kShapeWidth / kShapeHeight, kCanvasWidth, window_width);
-  fit.height = std::clamp(fit.width * kShapeHeight / kShapeWidth, kCanvasHeight, window_height);
+  const auto [largest_width, largest_height] = largest_picture(capabilities, protocol);
+  const int room_width = std::max(kCanvasWidth, std::min(window_width, largest_width));
+  const int room_height = std::max(kCanvasHeight, std::min(window_height, largest_height));
+  fit.width = std::clamp(room_height * kShapeWidth / kShapeHeight, kCanvasWidth, room_width);
+  fit.height = std::clamp(fit.width * kShapeHeight / kShapeWidth, kCanvasHeight, room_height);
   fit.columns = cells_for(fit.width, cell.width);
   fit.rows = cells_for(fit.height, cell.height);
   if (protocol == ImageProtocol::kitty) {  // the terminal fills the cells

@@ -19,7 +19,8 @@ struct PictureFit {
 // The place of the picture for the protocol in the window; native keeps the
 // canvas's own size at the top left corner. Kitty pictures cover whole cells
 // (the terminal scales them to the placement's columns and rows); a sixel
-// picture leaves the window's last row free, since the cursor goes below it.
+// picture leaves the window's last row free, since the cursor goes below it,
+// and is no larger than the terminal's sixel geometry where it told it.
 PictureFit fit_picture(const TerminalCapabilities& capabilities, const WindowSize& size,
                        ImageProtocol protocol, bool native);
 

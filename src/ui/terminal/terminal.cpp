@@ -27,6 +27,8 @@ constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // Cell size in pixels, then the primary device attributes, which every terminal
 // answers and so ends the wait.
 constexpr std::string_view kAskCellSize = "\x1b[16t";
+// The largest sixel image the terminal shows (its graphics geometry, read).
+constexpr std::string_view kAskSixelGeometry = "\x1b[?2;1S";
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr int kQueryTimeOutMs = 150;
 
@@ -168,11 +170,12 @@ bool terminal_open(Terminal& terminal) {
   }
   state->size = read_window_size();
   state->native_picture = native_picture_asked();
-  state->decoder.awaited =
-      AwaitedReplies{.device_attributes = true, .kitty_graphics = true, .cell_size = true};
+  state->decoder.awaited = AwaitedReplies{
+      .device_attributes = true, .kitty_graphics = true, .cell_size = true, .sixel_geometry = true};
   std::string hello(kEnterScreen);
   hello += kitty_query();
   hello += kAskCellSize;
+  hello += kAskSixelGeometry;
   hello += kAskAttributes;
   write_terminal_bytes(hello);
   await_answers(*state);

@@ -54,10 +54,19 @@ bool note_terminal_reply(TerminalCapabilities& capabilities, const TerminalReply
         capabilities.cell_width = reply.numbers[2];
       }
       break;
+    case ReplyKind::sixel_geometry:
+      // CSI ? 2 ; 0 ; width ; height S: the sixel graphics geometry, read.
+      if (reply.numbers.size() == 4 && reply.numbers[0] == 2 && reply.numbers[1] == 0) {
+        capabilities.sixel_width = reply.numbers[2];
+        capabilities.sixel_height = reply.numbers[3];
+      }
+      break;
   }
   return before.sixel != capabilities.sixel || before.kitty != capabilities.kitty ||
          before.cell_width != capabilities.cell_width ||
-         before.cell_height != capabilities.cell_height;
+         before.cell_height != capabilities.cell_height ||
+         before.sixel_width != capabilities.sixel_width ||
+         before.sixel_height != capabilities.sixel_height;
 }
 
 ImageProtocol choose_image_protocol(const TerminalCapabilities& capabilities,

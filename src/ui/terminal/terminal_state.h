@@ -16,6 +16,9 @@ struct TerminalCapabilities {
   bool kitty = false;
   bool attributes_seen = false;         // the device attributes came: every answer is in
   int cell_width = 0, cell_height = 0;  // pixels of one cell, 0 when unknown
+  // The largest sixel image the terminal shows (xterm's graphics geometry), 0
+  // when it did not say.
+  int sixel_width = 0, sixel_height = 0;
 };
 
 // The size of one cell in pixels: as the terminal told it, else the window's

@@ -287,3 +287,22 @@ TEST(KeyDecoder, PrintableBytesBetweenSequencesAreNeverLost) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sixel graphics geometry, while asked: a reply of its own; not asked, or
+// asked a second time, swallowed.
+TEST(KeyDecoder, SixelGeometryReplyWhileAsked) {
+  KeyDecoder decoder;
+  decoder.awaited = AwaitedReplies{.device_attributes = true, .sixel_geometry = true};
+  key_decoder_feed_bytes(decoder,
+                         "x\x1b[?2;0;1000;1000Sy\x1b[?2;0;50;50S\x1b[?62;4c\x1b[?2;0;9;9S");
+  EXPECT_EQ(std::vector<std::string>(decoder.keys.begin(), decoder.keys.end()),
+            (std::vector<std::string>{"x", "y"}));
+  ASSERT_EQ(decoder.replies.size(), 2u);
+  EXPECT_EQ(decoder.replies[0].kind, ReplyKind::sixel_geometry);
+  EXPECT_EQ(decoder.replies[0].numbers, (std::vector<int>{2, 0, 1000, 1000}));
+  EXPECT_EQ(decoder.replies[1].kind, ReplyKind::device_attributes);
+}
+
+}  // namespace

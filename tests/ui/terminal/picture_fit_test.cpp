@@ -74,6 +74,22 @@ TEST(PictureFit, LargestFourToThreeCentred) {
   }
 }
 
+// A sixel picture no larger than the terminal's sixel geometry (xterm's 1000 by
+// 1000 unless set otherwise), centred in the window; kitty has no such bound,
+// and a geometry below the canvas's size leaves the canvas's own size.
+TEST(PictureFit, WithinTheSixelGeometry) {
+  TerminalCapabilities capabilities = cells_of(8, 16);
+  capabilities.sixel_width = capabilities.sixel_height = 1000;
+  const WindowSize window{90, 320, 0, 0};  // 2560x1440 pixels
+  EXPECT_EQ(fit_picture(capabilities, window, ImageProtocol::sixel, false),
+            (PictureFit{1000, 750, 22, 98, 47, 125}));
+  EXPECT_EQ(fit_picture(capabilities, window, ImageProtocol::kitty, false),
+            (PictureFit{1920, 1440, 1, 41, 90, 240}));
+  capabilities.sixel_width = 600;
+  EXPECT_EQ(fit_picture(capabilities, window, ImageProtocol::sixel, false),
+            (PictureFit{640, 480, 30, 121, 30, 80}));
+}
+
 TEST(PictureFit, NativeKeepsTheCanvasSizeAtTheCorner) {
   const PictureFit fit =
       fit_picture(cells_of(10, 20), WindowSize{60, 200, 0, 0}, ImageProtocol::sixel, true);

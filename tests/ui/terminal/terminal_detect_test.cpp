@@ -68,3 +68,25 @@ TEST(TerminalDetect, AnswersNobodyAskedForChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sixel graphics geometry, as xterm answers it; a failed read leaves it
+// unknown.
+TEST(TerminalDetect, SixelGeometryFromItsReply) {
+  KeyDecoder decoder;
+  decoder.awaited = AwaitedReplies{.device_attributes = true, .sixel_geometry = true};
+  key_decoder_feed_bytes(decoder, "\x1b[?2;0;1000;800S\x1b[?62;4c");
+  TerminalCapabilities capabilities;
+  for (const TerminalReply& reply : decoder.replies) {
+    EXPECT_TRUE(note_terminal_reply(capabilities, reply));
+  }
+  EXPECT_EQ(capabilities.sixel_width, 1000);
+  EXPECT_EQ(capabilities.sixel_height, 800);
+  TerminalCapabilities failed;
+  EXPECT_FALSE(
+      note_terminal_reply(failed, TerminalReply{ReplyKind::sixel_geometry, {2, 3, 0}, ""}));
+  EXPECT_EQ(failed.sixel_width, 0);
+}
+
+}  // namespace
