@@ -12,15 +12,12 @@
 
 #include "demo/demo_tiles.h"
 #include "driver/per_file_run.h"
+#include "e2e/demo_cells.h"
 #include "grid/cell_transform.h"
 #include "platform/folder_listing.h"
-#include "platform/text_file.h"
 #include "source_map/decode.h"
 #include "source_map/source_map_reader.h"
-#include "target_map/label_extraction.h"
-#include "target_map/vector_extraction.h"
 #include "ui/feature_screen.h"
-#include "ui/preview.h"
 
 BenchTiles& bench_tiles() {
   static BenchTiles tiles;
@@ -63,14 +60,7 @@ ColourTable bench_colours() {
 }
 
 std::vector<GridCell> grid_cells(const SourceMapHeader& header, const std::string& base_name) {
-  std::vector<GridCell> cells;
-  for (int16_t row_number = 1; row_number <= row_count(kBenchRadius); ++row_number) {
-    const GridRow row = plan_row(header.north_edge, kBenchRadius, row_number);
-    for (int16_t column = 1; column <= row.column_count; ++column) {
-      cells.push_back(plan_cell(row, header.west_edge, kBenchRadius, base_name, column));
-    }
-  }
-  return cells;
+  return demo_cells::grid_of(header, kBenchRadius, base_name);
 }
 
 std::string large_base_name() {
@@ -120,22 +110,7 @@ GridCell densest_cell(const SourceMapHeader& header) {
 }
 
 Console finished_cell_console(const GridCell& cell) {
-  SourceMapReader reader = open_source_map(bench_tiles().large_name);
-  const SourceMapHeader header = read_header(reader);
-  Console console = make_console();
-  console.record_snapshots = false;
-  TextFile file = create_text_file("present.dmf");
-  TextSink sink{&file, 0};
-  PolylineState state;
-  preview_begin_cell(console, cell.target_file_name);
-  const VectorResult vectors =
-      extract_vectors(cell, reader, header.point_count, sink, bench_colours(), console, state);
-  extract_labels(cell, reader, sink, header.label_count_low, console);
-  extract_trailing(cell, reader, sink, console);
-  preview_status_line(console, cell.target_file_name, cell.top_latitude, cell.left_longitude,
-                      vectors.point_line_count + 2 * vectors.vector_number);
-  close_text_file(file);
-  return console;
+  return demo_cells::cell_console(bench_tiles().large_name, cell);
 }
 
 int64_t peak_memory_kb() {

@@ -1,7 +1,7 @@
 #pragma once
 // The cells of the demo tiles as the program draws them: one cell converted
 // through the real passes onto a console, up to its status line, as the
-// console stands at the cell's key wait.
+// console stands at the cell's key wait (the benchmark's cells too).
 #include <string>
 #include <vector>
 
@@ -19,11 +19,9 @@
 
 namespace demo_cells {
 
-// The grid of the tile at the radius, in conversion order.
-inline std::vector<GridCell> tile_cells(const std::string& file_name, float radius) {
-  SourceMapReader reader = open_source_map(file_name);
-  const SourceMapHeader header = read_header(reader);
-  const std::string base_name = base_name_of(entry_text_for(file_name));
+// The grid of a tile at the radius, in conversion order.
+inline std::vector<GridCell> grid_of(const SourceMapHeader& header, float radius,
+                                     const std::string& base_name) {
   std::vector<GridCell> cells;
   for (int16_t row_number = 1; row_number <= row_count(radius); ++row_number) {
     const GridRow row = plan_row(header.north_edge, radius, row_number);
@@ -32,6 +30,12 @@ inline std::vector<GridCell> tile_cells(const std::string& file_name, float radi
     }
   }
   return cells;
+}
+
+// The grid of the tile (a file of the current folder) at the radius.
+inline std::vector<GridCell> tile_cells(const std::string& file_name, float radius) {
+  SourceMapReader reader = open_source_map(file_name);
+  return grid_of(read_header(reader), radius, base_name_of(entry_text_for(file_name)));
 }
 
 // The cell of the tile (a file of the current folder) drawn with the feature
