@@ -378,12 +378,14 @@ void present_kitty(benchmark::State& state) {
   state.counters["bytes_per_frame"] = static_cast<double>(bytes);
 }
 
-// The place of the sixel picture in a window of cells of 8 by 16 pixels.
+// The place of the sixel picture in a window of cells of 8 by 16 pixels, of a
+// terminal that shows sixel images of any size (its geometry 4096 by 4096).
 PictureFit sixel_fit(int rows, int columns) {
   TerminalCapabilities capabilities;
   capabilities.sixel = true;
   capabilities.cell_width = 8;
   capabilities.cell_height = 16;
+  capabilities.sixel_width = capabilities.sixel_height = 4096;
   return fit_picture(capabilities, WindowSize{rows, columns, 0, 0}, ImageProtocol::sixel, false);
 }
 

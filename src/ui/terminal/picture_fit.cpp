@@ -20,15 +20,20 @@ struct PictureSize {
   int width = 0, height = 0;
 };
 
-// The largest picture the terminal shows for the protocol (a sixel terminal may
-// say; xterm's is 1000 by 1000 pixels unless set otherwise).
+// The largest sixel image of a terminal that does not tell its own: xterm's
+// unless set otherwise, larger images xterm does not show at all.
+constexpr PictureSize kSixelLargest{1000, 1000};
+
+// The largest picture the terminal shows for the protocol: for sixel its
+// graphics geometry where it told it, else kSixelLargest; kitty scales any.
 PictureSize largest_picture(const TerminalCapabilities& capabilities, ImageProtocol protocol) {
-  PictureSize largest{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
-  if (protocol == ImageProtocol::sixel && capabilities.sixel_width > 0 &&
-      capabilities.sixel_height > 0) {
-    largest = {capabilities.sixel_width, capabilities.sixel_height};
+  if (protocol != ImageProtocol::sixel) {
+    return {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
   }
-  return largest;
+  if (capabilities.sixel_width > 0 && capabilities.sixel_height > 0) {
+    return {capabilities.sixel_width, capabilities.sixel_height};
+  }
+  return kSixelLargest;
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ struct PictureFit {
 // canvas's own size at the top left corner. Kitty pictures cover whole cells
 // (the terminal scales them to the placement's columns and rows); a sixel
 // picture leaves the window's last row free, since the cursor goes below it,
-// and is no larger than the terminal's sixel geometry where it told it.
+// and is no larger than the terminal's sixel geometry (1000 by 1000 pixels
+// where it did not tell it).
 PictureFit fit_picture(const TerminalCapabilities& capabilities, const WindowSize& size,
                        ImageProtocol protocol, bool native);
 

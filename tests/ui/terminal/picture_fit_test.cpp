@@ -55,12 +55,12 @@ TEST(PictureFit, LargestFourToThreeCentred) {
        18,
        ImageProtocol::kitty,
        {1188, 900, 1, 1, 50, 132}},
-      {"cells from the window's pixels",
+      {"cells from the window's pixels, at most 1000 by 1000",
        {50, 132, 1188, 900},
        0,
        0,
        ImageProtocol::sixel,
-       {1176, 882, 1, 1, 49, 131}},
+       {1000, 750, 4, 11, 42, 112}},
       {"too small: the canvas's own size",
        {22, 80, 640, 352},
        0,
@@ -74,15 +74,18 @@ TEST(PictureFit, LargestFourToThreeCentred) {
   }
 }
 
-// A sixel picture no larger than the terminal's sixel geometry (xterm's 1000 by
-// 1000 unless set otherwise), centred in the window; kitty has no such bound,
-// and a geometry below the canvas's size leaves the canvas's own size.
+// A sixel picture no larger than the terminal's sixel geometry, or 1000 by 1000
+// (xterm's unless set otherwise) where it did not tell it, centred in the
+// window; kitty has no such bound, and a geometry below the canvas's size
+// leaves the canvas's own size.
 TEST(PictureFit, WithinTheSixelGeometry) {
   TerminalCapabilities capabilities = cells_of(8, 16);
-  capabilities.sixel_width = capabilities.sixel_height = 1000;
   const WindowSize window{90, 320, 0, 0};  // 2560x1440 pixels
   EXPECT_EQ(fit_picture(capabilities, window, ImageProtocol::sixel, false),
             (PictureFit{1000, 750, 22, 98, 47, 125}));
+  capabilities.sixel_width = capabilities.sixel_height = 1200;
+  EXPECT_EQ(fit_picture(capabilities, window, ImageProtocol::sixel, false),
+            (PictureFit{1200, 900, 17, 86, 57, 150}));
   EXPECT_EQ(fit_picture(capabilities, window, ImageProtocol::kitty, false),
             (PictureFit{1920, 1440, 1, 41, 90, 240}));
   capabilities.sixel_width = 600;
