@@ -1,5 +1,7 @@
 #include "batch/batch_folder.h"
 
+#include "batch/message_line.h"
+
 #include <cstdio>
 #include <string>
 
@@ -18,8 +20,9 @@ int hold_output_folder(const BatchOptions& options, const BatchContext& context,
   LockResult result = lock_folder(options.output_folder, false, lock);
   if (result == LockResult::in_use && options.wait_for_folder) {
     if (!options.quiet) {
-      std::fprintf(context.messages, "dcw2dmf: %s: waiting for the batch converting into it\n",
-                   folder_shown(options).c_str());
+      std::fputs(message_line(folder_shown(options) + ": waiting for the batch converting into it")
+                     .c_str(),
+                 context.messages);
       std::fflush(context.messages);
     }
     result = lock_folder(options.output_folder, true, lock);
@@ -29,15 +32,17 @@ int hold_output_folder(const BatchOptions& options, const BatchContext& context,
       remove_leftover_temporaries(options.output_folder);
       return 0;
     case LockResult::in_use:
-      std::fprintf(context.messages, "dcw2dmf: %s: in use by another batch; nothing written\n",
-                   folder_shown(options).c_str());
+      std::fputs(message_line(folder_shown(options) + ": in use by another batch; nothing written")
+                     .c_str(),
+                 context.messages);
       return 2;
     case LockResult::stopped:
       return 128 + stop_signal_caught();
     case LockResult::refused:
       break;
   }
-  std::fprintf(context.messages, "dcw2dmf: %s: the folder cannot be locked for the batch\n",
-               folder_shown(options).c_str());
+  std::fputs(
+      message_line(folder_shown(options) + ": the folder cannot be locked for the batch").c_str(),
+      context.messages);
   return 2;
 }

@@ -119,8 +119,8 @@ struct BatchRun {
   // converted into memory, the files written in order by the writer.
   bool direct = false;
   std::atomic<int64_t> in_flight{0};  // cells handed out, not yet written
-  int64_t most_in_flight = 0;  // beyond it, only the cell the writer waits for is handed out
-  std::atomic<int> looking{0};  // jobs in take_job: the writer wakes one when it has written
+  int64_t most_in_flight = 0;         // beyond it, only the cell the writer waits for is handed out
+  std::atomic<int> looking{0};        // jobs in take_job: the writer wakes one when it has written
   std::atomic<uint64_t> writer_place{0};  // where the writer stands (writer_place_of)
   std::atomic<bool> write_halted{false};  // the batch has stopped: the writer writes no more
   std::mutex write_mutex{};    // guards what follows and what the tiles say is the writer's

@@ -1,4 +1,5 @@
 #include "batch/batch_plan.h"
+#include "batch/message_line.h"
 
 #include <cstring>
 #include <filesystem>
@@ -78,10 +79,10 @@ bool check_odd_tiles(const BatchOptions& options, const BatchContext& context,
     if (info.odd.empty()) continue;
     const std::string odd = odd_summary(info);
     if (options.strict) {
-      if (refused++ > 0) std::fprintf(context.messages, "dcw2dmf: %s\n", message.c_str());
+      if (refused++ > 0) std::fputs(message_line(message).c_str(), context.messages);
       message = tile.path + ": " + odd + " (refused by --strict); nothing written";
     } else if (!options.quiet) {
-      std::fprintf(context.messages, "dcw2dmf: warning: %s: %s\n", tile.path.c_str(), odd.c_str());
+      std::fputs(message_line("warning: " + tile.path + ": " + odd).c_str(), context.messages);
     }
   }
   return refused == 0;
@@ -116,9 +117,16 @@ bool file_exists(const std::string& path) {
 
 bool prepare_batch(const BatchOptions& options, const BatchContext& context,
                    std::vector<BatchTile>& tiles, std::string& message) {
-  return check_output_folder(options.output_folder, message) &&
-         find_batch_tiles(options.operands, options.radius, tiles, message) &&
-         check_stem_clashes(tiles, message) && check_odd_tiles(options, context, tiles, message) &&
+  std::vector<std::string> skipped;
+  if (!check_output_folder(options.output_folder, message) ||
+      !find_batch_tiles(options.operands, options.radius, tiles, message, &skipped)) {
+    return false;
+  }
+  for (const std::string& entry : skipped) {
+    if (!options.quiet)
+      std::fprintf(context.messages, "%s", message_line("warning: " + entry).c_str());
+  }
+  return check_stem_clashes(tiles, message) && check_odd_tiles(options, context, tiles, message) &&
          count_wanted_cells(options, tiles, message) && check_no_clobber(options, tiles, message);
 }
 

@@ -10,6 +10,7 @@
 #include "batch/batch_jobs.h"
 #include "batch/batch_plan.h"
 #include "batch/batch_writer.h"
+#include "batch/message_line.h"
 #include "platform/error_stream_width.h"
 #include "platform/signals.h"
 
@@ -86,7 +87,7 @@ void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
   for (std::thread& thread : threads) thread.join();
   close_stopped_logs(run);
   if (run.context.progress) write_messages(run, progress_clear());
-  if (run.failed) write_messages(run, run.failure_line + "\n");
+  if (run.failed) write_messages(run, message_line(run.failure_line));
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
   std::string message;
   if (!prepare_batch(options, context, tiles, message) ||
       (!options.dry_run && !make_output_folder(options.output_folder, message))) {
-    std::fprintf(context.messages, "dcw2dmf: %s\n", message.c_str());
+    std::fputs(message_line(message).c_str(), context.messages);
     return 2;
   }
   if (options.dry_run) return list_planned_files(options, context, tiles);
@@ -107,7 +108,7 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
     return status;
   }
   if (!check_no_clobber(options, tiles, message)) {
-    std::fprintf(context.messages, "dcw2dmf: %s\n", message.c_str());
+    std::fputs(message_line(message).c_str(), context.messages);
     unlock_folder(lock);
     remove_stop_signals();
     return 2;

@@ -54,7 +54,7 @@ void report_error(BatchRun& run, const TileRun& tile, std::size_t cell, const st
   const CellPlace place{tile.number, cell};
   const bool same_place = !comes_before(place, run.failure) && !comes_before(run.failure, place);
   if (run.failed && !comes_before(place, run.failure) && !(before_the_cell && same_place)) return;
-  std::string line = "dcw2dmf: " + tile.tile->path + ": ";
+  std::string line = tile.tile->path + ": ";
   if (!file.empty()) line += file + ": ";
   line += message;
   run.failure = place;

@@ -1,7 +1,10 @@
 #include "batch/batch_tiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "driver/per_file_run.h"
@@ -59,20 +62,53 @@ bool add_tile(std::vector<BatchTile>& tiles, std::string path, std::string entry
   return true;
 }
 
-// Every source map file of the folder, in the picker's order (all of them).
+// The entries named *.map (any letter case, not hidden) that the listing
+// leaves out, being neither files nor folders: FIFOs, devices, sockets.
+void add_unlisted_entries(const std::string& map_folder, std::vector<std::string>& skipped) {
+  std::error_code error;
+  const std::string folder = map_folder_part(map_folder);
+  std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    std::string extension = entries->path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::error_code kind_error;
+    const auto kind = std::filesystem::status(entries->path(), kind_error).type();
+    if (name.starts_with(".") || extension != ".map" || kind_error ||
+        kind == std::filesystem::file_type::regular ||
+        kind == std::filesystem::file_type::directory) {
+      continue;
+    }
+    skipped.push_back(map_file_path(map_folder, name) + ": not a regular file, skipped");
+  }
+}
+
+// Every source map file of the folder, in the picker's order (all of them);
+// an entry that is not a regular file (a sub-folder, a FIFO, a device) is
+// skipped, named in skipped (in name order).
 bool add_folder(std::vector<BatchTile>& tiles, Listings& listings, const std::string& operand,
-                float radius, std::string& message) {
+                float radius, std::string& message, std::vector<std::string>& skipped) {
   const std::string map_folder = whole_folder_text(operand);
   const std::vector<ListedName>& listed = listing_of(listings, map_folder).names;
-  if (listed.empty()) {
+  std::size_t added = 0;
+  std::vector<std::string> left_out;
+  add_unlisted_entries(map_folder, left_out);
+  for (const ListedName& name : listed) {
+    const std::string path = map_file_path(map_folder, name.file_name);
+    const int error = reading_error(path);
+    if (error == EISDIR || error == kNotARegularFile) {
+      left_out.push_back(path + (error == EISDIR ? ": a folder" : ": not a regular file") +
+                         ", skipped");
+      continue;
+    }
+    if (!add_tile(tiles, path, name.entry_text, radius, message)) return false;
+    ++added;
+  }
+  std::sort(left_out.begin(), left_out.end());
+  skipped.insert(skipped.end(), left_out.begin(), left_out.end());
+  if (added == 0) {
     message = operand + ": no source map files (*.map) in this folder";
     return false;
-  }
-  for (const ListedName& name : listed) {
-    if (!add_tile(tiles, map_file_path(map_folder, name.file_name), name.entry_text, radius,
-                  message)) {
-      return false;
-    }
   }
   return true;
 }
@@ -95,7 +131,7 @@ int32_t cell_count_of(const std::string& path, float radius) {
   int32_t cells = 0;
   try {
     for (int16_t row = 1; row <= row_count(radius); ++row) {
-      cells += plan_row(header.north_edge, radius, row).column_count;
+      cells += std::max<int32_t>(0, plan_row(header.north_edge, radius, row).column_count);
     }
   } catch (const FatalError&) {
     // The conversion stops at this row with the error; the cells before it count.
@@ -104,7 +140,9 @@ int32_t cell_count_of(const std::string& path, float radius) {
 }
 
 bool find_batch_tiles(const std::vector<std::string>& operands, float radius,
-                      std::vector<BatchTile>& tiles, std::string& message) {
+                      std::vector<BatchTile>& tiles, std::string& message,
+                      std::vector<std::string>* skipped) {
+  std::vector<std::string> skipped_here;
   Listings listings;
   for (const std::string& operand : operands) {
     if (operand.empty()) {
@@ -113,7 +151,8 @@ bool find_batch_tiles(const std::vector<std::string>& operands, float radius,
     }
     const bool added =
         is_folder(operand)
-            ? add_folder(tiles, listings, operand, radius, message)
+            ? add_folder(tiles, listings, operand, radius, message,
+                         skipped != nullptr ? *skipped : skipped_here)
             : add_tile(tiles, operand, entry_text_in_folder(listings, operand), radius, message);
     if (!added) return false;
   }
@@ -124,6 +163,11 @@ bool check_stem_clashes(const std::vector<BatchTile>& tiles, std::string& messag
   // By the stem in capitals: the DOS disk the files are made for folds letter case.
   std::map<std::string, const BatchTile*> by_stem;
   for (const BatchTile& tile : tiles) {
+    if (is_device_name(tile.base_name)) {
+      message = tile.path + ": its files' stem '" + tile.base_name +
+                "' names a device on this system (" + tile.base_name + ".log); nothing written";
+      return false;
+    }
     std::string folded = tile.base_name;
     for (char& c : folded) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     const auto [found, added] = by_stem.emplace(folded, &tile);

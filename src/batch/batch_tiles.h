@@ -20,9 +20,13 @@ int32_t cell_count_of(const std::string& path, float radius);
 
 // The tiles of the operands at this radius; false with the message (without
 // "dcw2dmf: ") for an operand that is missing, unreadable, or a folder without
-// source map files.
+// source map files. The entries of a folder operand that are not regular files
+// (sub-folders, FIFOs, devices named *.map) are left out, each named in a line
+// of skipped when it is given.
 bool find_batch_tiles(const std::vector<std::string>& operands, float radius,
-                      std::vector<BatchTile>& tiles, std::string& message);
+                      std::vector<BatchTile>& tiles, std::string& message,
+                      std::vector<std::string>* skipped = nullptr);
 
-// False with the message when two tiles would write files of the same names.
+// False with the message when two tiles would write files of the same names, or
+// when a tile's stem names a device on this system (COM1.log, on Windows).
 bool check_stem_clashes(const std::vector<BatchTile>& tiles, std::string& message);

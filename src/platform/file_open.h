@@ -17,6 +17,10 @@ int open_new_file_for_writing(const std::string& name);
 // or a regular file has it, EISDIR for a folder, EACCES for anything else (a
 // FIFO, a device).
 int replacing_error(const std::string& name);
+// Whether a file's name part (before its extension) names a device on this
+// system, whatever the extension (on Windows CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9 in any letter case; none elsewhere).
+bool is_device_name(const std::string& name_part);
 // open_file_for_writing as a stream of the C library ("wb"): nullptr with errno.
 std::FILE* open_stream_for_writing(const std::string& name);
 // Opens an existing file for reading. A file descriptor, or -1 with errno set.

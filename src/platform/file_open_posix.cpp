@@ -104,3 +104,7 @@ int replacing_error(const std::string& name) {
   if (S_ISREG(status.st_mode)) return 0;
   return S_ISDIR(status.st_mode) ? EISDIR : EACCES;
 }
+
+bool is_device_name(const std::string&) {
+  return false;
+}

@@ -56,16 +56,12 @@ TEST(BatchRefusals, AMissingOrUnreadableOperandIsNamedBeforeAnythingIsWritten) {
   ::chmod("locked.map", 0);
   const bool root = ::access("locked.map", R_OK) == 0;
   fs::create_directories("empty");
-  fs::create_directories("odd/X.MAP");
-  program_fixture::write_file("odd/N45W135.MAP", tile_at(45, 135));
   std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"N45W125.MAP", "missing.MAP"}, "dcw2dmf: missing.MAP: No such file or directory\n"},
       {{"nowhere/"}, "dcw2dmf: nowhere/: No such file or directory\n"},
       {{"empty"}, "dcw2dmf: empty: no source map files (*.map) in this folder\n"},
-      {{"odd"}, "dcw2dmf: odd/N45W135.MAP and ... \n"},
       {{"N45W125.MAP", ""}, "dcw2dmf: '': No such file or directory\n"},
   };
-  cases[3].second = "dcw2dmf: odd/X.MAP: Is a directory\n";
   if (!root) cases.push_back({{"locked.map"}, "dcw2dmf: locked.map: Permission denied\n"});
   for (const auto& [operands, message] : cases) {
     const batch_fixture::BatchResult result = batch_fixture::batch_run(

@@ -395,4 +395,38 @@ TEST(BatchFaults, AStopAtAnyMomentLeavesAOneJobFolder) {
   }
 }
 
+// A folder operand whose entries named *.map include a sub-folder and a FIFO:
+// its regular tiles are converted, each other entry named in a warning line.
+// Names with control bytes (an escape sequence in a folder's name) show them
+// as \ooo in every message.
+TEST(BatchFaults, AFolderSkipsWhatIsNotATileAndNamesAreShownSafely) {
+  ScratchFolder scratch;
+  write_random_tiles(2, 1500);
+  fs::create_directories("tiles/X.MAP");
+  ASSERT_EQ(::mkfifo("tiles/PIPE.MAP", 0600), 0);
+  const batch_fixture::ProgramRun run = batch_fixture::run_program_binary(
+      {"convert", "-r", "15", "-o", "out", "tiles"}, scratch.path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string skipped =
+      "dcw2dmf: warning: tiles/PIPE.MAP: not a regular file, skipped\n"
+      "dcw2dmf: warning: tiles/X.MAP: a folder, skipped\n";
+  EXPECT_TRUE(run.err.starts_with(skipped)) << run.err;
+  fs::remove("tiles/PIPE.MAP");
+  fs::remove("tiles/X.MAP");
+  ASSERT_EQ(batch_fixture::run_program_binary({"convert", "-q", "-r", "15", "-o", "plain", "tiles"},
+                                              scratch.path)
+                .status,
+            0);
+  expect_same_folder(folder_entries(scratch.path / "plain"), folder_entries(scratch.path / "out"));
+
+  const std::string odd_folder = "ti\x1b]0;title\x07\x1b[2Jles";
+  fs::create_directories(odd_folder);
+  program_fixture::write_file(odd_folder + "/TLA00001.MAP", std::string(300, '\xff'));
+  const batch_fixture::ProgramRun odd = batch_fixture::run_program_binary(
+      {"convert", "-q", "-o", "odd", odd_folder, "missing\x1b[2J.map"}, scratch.path);
+  EXPECT_EQ(odd.status, 2);
+  EXPECT_EQ(odd.err, "dcw2dmf: missing\\033[2J.map: No such file or directory\n");
+  EXPECT_EQ(odd.err.find('\x1b'), std::string::npos);
+}
+
 }  // namespace
