@@ -16,7 +16,7 @@ namespace {
 using namespace gis_fixture;
 
 // Starts the import, sends SIGINT after the delay; returns the exit status, or
-// -SIGINT when the signal came before the program had caught it.
+// -SIGINT when the signal ended the program by its default action.
 int import_stopped_after(std::chrono::milliseconds delay, const fs::path& folder) {
   const pid_t child = fork();
   if (child == 0) {
@@ -47,12 +47,13 @@ TEST(ImportStop, SigintLeavesOnlyWholeTiles) {
     SCOPED_TRACE(milliseconds);
     fs::remove_all(scratch.path / "tiles");
     const int status = import_stopped_after(std::chrono::milliseconds(milliseconds), scratch.path);
-    if (status == -SIGINT) {
-      EXPECT_FALSE(fs::exists(scratch.path / "tiles"));
-      continue;
+    // Ended by the signal itself: it came before the import took the stop
+    // signals (nothing made yet) or after it let them go at the end (every tile
+    // written). Whole tiles or none either way, as after a stop.
+    if (status != -SIGINT) {
+      ASSERT_TRUE(status == 130 || status == 0) << status;
+      stopped += status == 130 ? 1 : 0;
     }
-    ASSERT_TRUE(status == 130 || status == 0) << status;
-    stopped += status == 130 ? 1 : 0;
     if (!fs::exists(scratch.path / "tiles")) continue;
     for (const auto& entry : fs::directory_iterator(scratch.path / "tiles")) {
       const std::string name = entry.path().filename().string();
