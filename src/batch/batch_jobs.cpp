@@ -7,6 +7,7 @@
 #include "batch/batch_stop.h"
 #include "batch/batch_tile_turns.h"
 #include "batch/batch_writer.h"
+#include "batch/message_line.h"
 #include "format/template_plan.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
@@ -131,7 +132,7 @@ void run_job(BatchRun& run, const Job& job) {
         run, tile, tile.cells[job.at],
         run.direct ? create_text_file(file, Writing::whole) : hold_text_file(file, kHeldCellBytes));
   } catch (const std::exception& error) {
-    report_error(run, tile, job.at, file, error.what());
+    report_error(run, tile, job.at, file, message_of(error));
     write_in_order(run);  // up to the error: its tile's log, as the one-job run opens it
     return;
   }
@@ -152,7 +153,7 @@ void close_stopped_logs(BatchRun& run) {
     try {
       close_processing_log(tile->log);
     } catch (const std::exception& error) {
-      report_error(run, *tile, tile->logged + 1, tile->log.name, error.what());
+      report_error(run, *tile, tile->logged + 1, tile->log.name, message_of(error));
     }
   }
 }

@@ -1,8 +1,10 @@
 #include "batch/batch_tile_turns.h"
 
+#include <new>
 #include <optional>
 
 #include "batch/batch_stop.h"
+#include "batch/message_line.h"
 #include "platform/signals.h"
 #include "source_map/source_map_header.h"
 #include "source_map/source_map_reader.h"
@@ -37,6 +39,8 @@ std::optional<FatalError> plan_tile(const BatchRun& run, TileRun& tile, SourceMa
     plan_cells(run, tile, header);
   } catch (const FatalError& error) {
     return error;
+  } catch (const std::bad_alloc&) {
+    return FatalError(kOutOfMemory, "");
   }
   return std::nullopt;
 }
@@ -71,6 +75,9 @@ std::optional<FatalError> index_planned_tile(const BatchRun& run, TileRun& tile,
   } catch (const FatalError& error) {
     tile.cells.clear();
     return error;
+  } catch (const std::exception& error) {  // the index's memory could not be had
+    tile.cells.clear();
+    return FatalError(message_of(error), "");
   }
   find_own_states(run, tile);
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "batch/batch_stop.h"
+#include "batch/message_line.h"
 #include "driver/convert_cells.h"
 #include "overview/tile_overview.h"
 #include "platform/calendar_clock.h"
@@ -109,7 +110,7 @@ bool finish_cells(BatchRun& run, TileRun& tile) {
   try {
     finish_tile(run, tile, file);
   } catch (const std::exception& error) {
-    report_error(run, tile, tile.cell_count, file, error.what());
+    report_error(run, tile, tile.cell_count, file, message_of(error));
     return false;
   }
   return true;
@@ -130,7 +131,7 @@ bool write_cell(BatchRun& run, TileRun& tile, std::size_t at) {
       write_held_text_file(outcome.held);
     }
   } catch (const std::exception& error) {
-    report_error(run, tile, at, path, error.what());
+    report_error(run, tile, at, path, message_of(error));
     return false;
   }
   outcome.held = TextFile();
@@ -141,7 +142,7 @@ bool write_cell(BatchRun& run, TileRun& tile, std::size_t at) {
     log_cell(tile.log, job.cell.target_file_name, outcome.point_total, outcome.label_lines,
              job.cell.top_latitude, job.cell.left_longitude);
   } catch (const std::exception& error) {
-    report_error(run, tile, at + 1, tile.log.name, error.what());
+    report_error(run, tile, at + 1, tile.log.name, message_of(error));
     return false;
   }
   return true;
@@ -218,7 +219,7 @@ bool open_tile_log(BatchRun& run, TileRun& tile) {
   try {
     open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock, Writing::whole);
   } catch (const FatalError& error) {
-    report_error(run, tile, 0, name + ".log", error.what(), true);
+    report_error(run, tile, 0, name + ".log", message_of(error), true);
     return false;
   }
   run.tally.files_written += 1;  // on the disk from now on, whatever stops the batch

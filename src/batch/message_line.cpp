@@ -1,5 +1,14 @@
 #include "batch/message_line.h"
 
+#include <new>
+#include <stdexcept>
+
+const char* message_of(const std::exception& error) {
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr ||
+                      dynamic_cast<const std::length_error*>(&error) != nullptr;
+  return memory ? kOutOfMemory : error.what();
+}
+
 std::string message_line(std::string_view text) {
   std::string line = "dcw2dmf: ";
   for (const char c : text) {

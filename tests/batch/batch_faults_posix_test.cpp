@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,12 +80,17 @@ void expect_same_folder(const Folder& expected, const Folder& actual) {
 }
 
 // The built program started in the folder, standard input from /dev/null,
-// standard output and error into the file; its process number.
+// standard output and error into the file, its address space limited to so
+// many bytes when asked; its process number.
 pid_t start_program(const std::vector<std::string>& arguments, const fs::path& folder,
-                    const fs::path& messages) {
+                    const fs::path& messages, rlim_t address_space = 0) {
   const pid_t child = fork();
   if (child == 0) {
     if (::chdir(folder.c_str()) != 0) _exit(127);
+    if (address_space != 0) {
+      const struct rlimit limit { address_space, address_space };
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
     const int null_device = open("/dev/null", O_RDONLY);
     const int out = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(null_device, STDIN_FILENO);
@@ -427,6 +433,32 @@ TEST(BatchFaults, AFolderSkipsWhatIsNotATileAndNamesAreShownSafely) {
   EXPECT_EQ(odd.status, 2);
   EXPECT_EQ(odd.err, "dcw2dmf: missing\\033[2J.map: No such file or directory\n");
   EXPECT_EQ(odd.err.find('\x1b'), std::string::npos);
+}
+
+// A sparse tile of 3 GB (no disk space taken) whose header claims the most
+// point records, converted with the address space limited to 1.5 GB: the
+// memory its index would take cannot be had, and the batch ends with the
+// run-time error line and status 1, not an abort.
+TEST(BatchFaults, ATileWhoseIndexCannotBeHadIsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the limit";
+#else
+  ScratchFolder scratch;
+  program_fixture::Tile tile;
+  tile.north_edge = 45 * 36000;
+  tile.south_edge = tile.north_edge + 180000;
+  tile.west_edge = 55 * 36000;
+  tile.east_edge = tile.west_edge + 180000;
+  tile.point_count = 0x7FFFFFFF;
+  program_fixture::write_file("SPARSE.MAP", program_fixture::tile_bytes(tile));
+  fs::resize_file("SPARSE.MAP", uintmax_t{3} << 30);
+  const pid_t child =
+      start_program({"convert", "-q", "-r", "50", "-j", "2", "-o", "out", "SPARSE.MAP"},
+                    scratch.path, scratch.path / "messages", rlim_t{1500} << 20);
+  EXPECT_EQ(status_of(child), 1);
+  const std::string messages = program_fixture::read_file(scratch.path / "messages");
+  EXPECT_TRUE(messages.ends_with("dcw2dmf: SPARSE.MAP: Out of memory\n")) << messages;
+#endif
 }
 
 }  // namespace
