@@ -79,6 +79,18 @@ void expect_same_folder(const Folder& expected, const Folder& actual) {
   }
 }
 
+// In the child: the built program with the arguments, ended after two minutes.
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv_text = {DCW_BINARY};
+  argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : argv_text) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  ::alarm(120);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 // The built program started in the folder, standard input from /dev/null,
 // standard output and error into the file, its address space limited to so
 // many bytes when asked; its process number.
@@ -96,14 +108,7 @@ pid_t start_program(const std::vector<std::string>& arguments, const fs::path& f
     dup2(null_device, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
-    std::vector<std::string> argv_text = {DCW_BINARY};
-    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : argv_text) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    ::alarm(120);
-    execv(argv[0], argv.data());
-    _exit(127);
+    exec_program(arguments);
   }
   return child;
 }
@@ -137,14 +142,7 @@ batch_fixture::ProgramRun run_with_error_stream(const std::vector<std::string>& 
     } else {
       dup2(pipe_ends[1], STDERR_FILENO);
     }
-    std::vector<std::string> argv_text = {DCW_BINARY};
-    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : argv_text) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    ::alarm(120);
-    execv(argv[0], argv.data());
-    _exit(127);
+    exec_program(arguments);
   }
   ::close(pipe_ends[1]);
   int status = 0;

@@ -133,6 +133,17 @@ inline BatchOptions options_for(const std::vector<std::string>& operands, float 
   return options;
 }
 
+// Every entry of the folder, a regular file by its bytes, anything else by its
+// kind: the whole folder, temporary files and the lock file included.
+inline Files whole_folder(const fs::path& folder) {
+  Files entries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    entries[entry.path().filename().string()] =
+        entry.is_regular_file() ? program_fixture::read_file(entry.path()) : "(not a file)";
+  }
+  return entries;
+}
+
 // Whole files compared, each named when it differs.
 inline void expect_same_files(const Files& expected, const Files& actual) {
   EXPECT_EQ(expected.size(), actual.size());

@@ -37,15 +37,6 @@ struct SmallDisk {
   }
 };
 
-std::map<std::string, std::string> whole_folder(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    entries[entry.path().filename().string()] =
-        entry.is_regular_file() ? program_fixture::read_file(entry.path()) : "(not a file)";
-  }
-  return entries;
-}
-
 TEST(BatchFullDisk, ManyJobsLeaveTheOneJobFolder) {
   ScratchFolder scratch;
   const fs::path tiles = scratch.path / "tiles";
@@ -65,7 +56,7 @@ TEST(BatchFullDisk, ManyJobsLeaveTheOneJobFolder) {
           batch_fixture::options_for({tiles.string()}, 15.0f, jobs), disk.path);
       EXPECT_EQ(run.status, 1);
       EXPECT_TRUE(run.messages.ends_with(std::string(": ") + kDiskFull + "\n")) << run.messages;
-      const std::map<std::string, std::string> left = whole_folder(disk.path);
+      const std::map<std::string, std::string> left = batch_fixture::whole_folder(disk.path);
       if (jobs == 1) {
         one_job = left;
         EXPECT_GT(one_job.size(), 1u);

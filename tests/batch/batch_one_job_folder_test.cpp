@@ -16,17 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using program_fixture::ScratchFolder;
 
-// Every entry of the folder, a regular file by its bytes, anything else by
-// its kind: the whole folder, temporary files and lock file included.
-std::map<std::string, std::string> whole_folder(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    entries[entry.path().filename().string()] =
-        entry.is_regular_file() ? program_fixture::read_file(entry.path()) : "(not a file)";
-  }
-  return entries;
-}
-
 // A tile of 276 bytes, north-west corner 45 N 125 W: a start record 100 raw
 // units inside the corner, then a point whose raw longitude is 2^31 - 1, so
 // that its first cell (aa) ends in "Overflow" at every radius.
@@ -66,7 +55,7 @@ TEST(BatchOneJobFolder, AnErrorInTheFirstCellOfATileWithTilesAfterIt) {
   const batch_fixture::BatchResult one_job =
       batch_fixture::batch_run(batch_fixture::options_for({tiles.string()}, 15.0f, 1), out);
   ASSERT_EQ(one_job.status, 1);
-  const std::map<std::string, std::string> expected = whole_folder(out);
+  const std::map<std::string, std::string> expected = batch_fixture::whole_folder(out);
   ASSERT_EQ(expected.at("00003.log"), stale);
   ASSERT_EQ(expected.at("00002aa.dmf"), stale);
   ASSERT_TRUE(expected.count("00001aa.dmf"));
@@ -77,7 +66,7 @@ TEST(BatchOneJobFolder, AnErrorInTheFirstCellOfATileWithTilesAfterIt) {
         batch_fixture::batch_run(batch_fixture::options_for({tiles.string()}, 15.0f, 8), out);
     EXPECT_EQ(many.status, 1);
     EXPECT_EQ(many.messages, one_job.messages);
-    const std::map<std::string, std::string> left = whole_folder(out);
+    const std::map<std::string, std::string> left = batch_fixture::whole_folder(out);
     EXPECT_EQ(left.size(), expected.size());
     for (const auto& [name, bytes] : left) {
       EXPECT_TRUE(expected.count(name) && expected.at(name) == bytes) << name;
