@@ -6,11 +6,9 @@
 // is read, its own cells (those after its first cell that begins a block, whose
 // states need nothing of the tiles before it) may go at once; in tile order it
 // then starts, its first cells' states found from the state the tiles before it
-// left. The job that takes a tile's first cell opens its log first (its date
-// and time taken then); the log gets each cell's line as soon as the cells
-// before it are done, written by one job at a time while the others go on
-// converting. A run-time error or a signal stops the batch once the cells before
-// it are done (batch_stop.h).
+// left. The files reach the disk in conversion order, written by one job at a
+// time while the others go on converting (batch_writer.h). A run-time error or
+// a signal stops the batch once the cells before it are done (batch_stop.h).
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>

@@ -5,7 +5,8 @@
 // would have met. After a stop signal, once the cells before the furthest one
 // handed out are done: every target map file written has its line in its log.
 // Cells are handed out ahead of their order (a tile's own cells before the
-// first ones), so both may finish a few cells that no job had begun yet.
+// first ones), so both may convert a few cells that no job had begun yet; the
+// writer (batch_writer.h) gives no file after the stop its name.
 #include <cstddef>
 #include <string>
 

@@ -12,7 +12,8 @@
 // written, opens the tile's log before its first cell, writes and names each
 // cell's file and its log line, and after the last cell closes the log and
 // draws the picture. At most 2 cells a job are converted ahead of the writer
-// (and the next one in order always may be), so the memory held is bounded.
+// (and the cell the writer waits for always may be), so the memory held is
+// bounded.
 // The writer stops for good at the first run-time error in conversion order
 // or where a stop signal ends the batch: nothing after it reaches the disk.
 #include <cstddef>
@@ -33,10 +34,10 @@ CellOutcome convert_cell(BatchRun& run, const TileRun& tile, const CellJob& job,
 bool open_tile_log(BatchRun& run, TileRun& tile);
 // Whether the tile has a log: unless --cells or --bbox takes in none of its cells.
 bool writes_log(const BatchRun& run, const TileRun& tile);
-// The cell's outcome kept, then the files of the cells done in order written,
-// by this job or by the writer at work already (which takes them before it lets
-// go), so that no job waits while another writes. A tile without cells, or one
-// whose first cell's job opened its log, records nothing: it only calls on the
-// writer.
+// The cell's outcome kept, then write_in_order.
 void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, CellOutcome outcome);
+// The files of the cells done in order written, by this job or by the writer
+// at work already (which takes them before it lets go), so that no job waits
+// while another writes. Called also by a job with nothing to record: the one
+// job of a tile without cells, one that met a run-time error, one that leaves.
 void write_in_order(BatchRun& run);
