@@ -1,6 +1,6 @@
 #pragma once
-// What dcw2dmf --help and --version print, kept in one place (the README quotes
-// the help text whole).
+// What dcw2dmf --help and --version print, kept in one place (docs/batch.md
+// quotes the help text whole).
 #include <string_view>
 
 // The whole help text, ending with a line end.

@@ -28,8 +28,9 @@ TEST(BatchProgram, HelpAndVersionOnStandardOutput) {
   EXPECT_EQ(version.err, "");
 }
 
-// The README quotes the help text whole, indented as a block.
-TEST(BatchProgram, TheReadmeQuotesTheHelpText) {
+// The batch's guide (docs/batch.md, linked from the README) quotes the help
+// text whole, indented as a block.
+TEST(BatchProgram, TheBatchGuideQuotesTheHelpText) {
   std::string quoted;
   std::string_view text = help_text();
   while (!text.empty()) {
@@ -37,8 +38,9 @@ TEST(BatchProgram, TheReadmeQuotesTheHelpText) {
     quoted += line == "\n" ? "\n" : "    " + std::string(line);
     text.remove_prefix(line.size());
   }
-  const std::string readme = program_fixture::read_file(fs::path(DCW_SOURCE_DIR) / "README.md");
-  EXPECT_NE(readme.find("The help text (`dcw2dmf --help`):\n\n" + quoted), std::string::npos);
+  const std::string guide =
+      program_fixture::read_file(fs::path(DCW_SOURCE_DIR) / "docs" / "batch.md");
+  EXPECT_NE(guide.find("What `dcw2dmf --help` prints:\n\n" + quoted), std::string::npos);
 }
 
 TEST(BatchProgram, AUsageErrorIsOneLineAndTheHintWithStatusTwo) {
