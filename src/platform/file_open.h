@@ -11,12 +11,13 @@
 // errno telling why.
 int open_file_for_writing(const std::string& name);
 // The same for a file that must not be there yet (a temporary name): -1 with
-// EEXIST when anything has that name.
+// EEXIST when anything has that name (so the file opened is always a regular
+// file made now).
 int open_new_file_for_writing(const std::string& name);
 // Whether a file written under another name may take this name: 0 when nothing
 // or a regular file has it, EISDIR for a folder, EACCES for anything else (a
-// FIFO, a device).
-int replacing_error(const std::string& name);
+// FIFO, a device). With taken given, it tells whether anything has the name.
+int replacing_error(const std::string& name, bool* taken = nullptr);
 // Whether a file's name part (before its extension) names a device on this
 // system, whatever the extension (on Windows CON, PRN, AUX, NUL, COM1 to COM9,
 // LPT1 to LPT9 in any letter case; none elsewhere).

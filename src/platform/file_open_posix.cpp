@@ -61,8 +61,10 @@ int open_file_for_writing(const std::string& name) {
   return -1;
 }
 
+// O_EXCL refuses any name that is there (a FIFO, a device, a link too), so the
+// file opened is one made now: nothing to wait for, nothing to check.
 int open_new_file_for_writing(const std::string& name) {
-  return keep_regular_for_writing(open_retrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK));
+  return open_retrying(name, O_WRONLY | O_CREAT | O_EXCL);
 }
 
 int open_file_for_reading(const std::string& name) {
@@ -98,9 +100,11 @@ std::FILE* open_stream_for_writing(const std::string& name) {
   return stream;
 }
 
-int replacing_error(const std::string& name) {
+int replacing_error(const std::string& name, bool* taken) {
   struct stat status {};
-  if (::stat(name.c_str(), &status) != 0) return 0;  // nothing there (or nothing known): tried
+  const bool there = ::stat(name.c_str(), &status) == 0;
+  if (taken != nullptr) *taken = there;
+  if (!there) return 0;  // nothing there (or nothing known): tried
   if (S_ISREG(status.st_mode)) return 0;
   return S_ISDIR(status.st_mode) ? EISDIR : EACCES;
 }

@@ -76,8 +76,9 @@ std::FILE* open_stream_for_writing(const std::string& name) {
   return stream;
 }
 
-int replacing_error(const std::string& name) {
+int replacing_error(const std::string& name, bool* taken) {
   const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (taken != nullptr) *taken = attributes != INVALID_FILE_ATTRIBUTES;
   if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : 0;
 }

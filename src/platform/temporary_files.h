@@ -21,6 +21,15 @@ void remove_leftover_temporaries(const std::string& folder);
 // system (temporary_files_posix.cpp, temporary_files_windows.cpp), as are the
 // two below.
 bool rename_file_over(const std::string& from, const std::string& to);
+// A new file with no name yet, for writing, in the folder of the file of that
+// name, mode 0666 under the umask: it takes a name with name_unnamed_file and
+// is gone without a trace if the process ends before. -1 with errno where the
+// system or the file system makes no such files (on Windows always).
+int open_unnamed_file_beside(const std::string& name);
+// Gives a file opened by open_unnamed_file_beside, still open, a
+// name where nothing has one; false with errno when the system refuses (EEXIST
+// when something has the name).
+bool name_unnamed_file(int fd, const std::string& name);
 // Removes a file; false when it could not be removed.
 bool remove_file(const std::string& name);
 // The number of this process, told apart from any other running at once.

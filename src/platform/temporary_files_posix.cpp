@@ -1,12 +1,40 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/dos_path.h"
 #include "platform/temporary_files.h"
 
 bool rename_file_over(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// O_TMPFILE on the folder, where the kernel and the file system have it. Such a
+// file can be given a name only through /proc/self/fd (linkat with
+// AT_EMPTY_PATH needs a privilege), so none is made where /proc is not there.
+int open_unnamed_file_beside(const std::string& name) {
+#ifdef O_TMPFILE
+  static const bool nameable = ::access("/proc/self/fd", X_OK) == 0;
+  if (nameable) {
+    const std::size_t folder_length = folder_part_length(name);
+    const std::string folder = folder_length == 0 ? "." : name.substr(0, folder_length);
+    int fd;
+    do {
+      fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+  }
+#endif
+  errno = EOPNOTSUPP;
+  return -1;
+}
+
+bool name_unnamed_file(int fd, const std::string& name) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool remove_file(const std::string& name) {

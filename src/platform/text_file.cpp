@@ -48,6 +48,7 @@ bool release_file(TextFile& file) {
 // A file written whole given up before it was closed complete: its temporary
 // name removed, its own name left as it was.
 void give_up(TextFile& file) {
+  file.unnamed = false;  // closed, it is gone
   release_file(file);
   if (!file.temporary.empty()) remove_file(file.temporary);
   file.temporary.clear();
@@ -60,6 +61,7 @@ TextFile::TextFile(TextFile&& other) noexcept
       writing(other.writing),
       buffer_limit(std::exchange(other.buffer_limit, 0)),
       overflowed(other.overflowed),
+      unnamed(std::exchange(other.unnamed, false)),
       name(std::move(other.name)),
       temporary(std::exchange(other.temporary, std::string())),
       buffer(std::move(other.buffer)) {
@@ -73,6 +75,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     writing = other.writing;
     buffer_limit = std::exchange(other.buffer_limit, 0);
     overflowed = other.overflowed;
+    unnamed = std::exchange(other.unnamed, false);
     name = std::move(other.name);
     temporary = std::exchange(other.temporary, std::string());
     buffer = std::move(other.buffer);
@@ -85,22 +88,43 @@ TextFile::~TextFile() {
   give_up(*this);
 }
 
-TextFile create_text_file(const std::string& name, Writing writing) {
+namespace {
+
+// A file to be written whole opened: with no name where nothing has the name
+// yet and the system makes such files (a file that exists cannot be replaced
+// by one), else under a temporary name. A file descriptor, or -1 with errno.
+int open_whole(TextFile& file, const std::string& name) {
+  bool taken = false;
+  if (replacing_error(name, &taken) != 0) raise_fatal(kPathFileAccessError);
+  if (!taken) {
+    const int fd = open_unnamed_file_beside(name);
+    if (fd >= 0) {
+      file.unnamed = true;
+      return fd;
+    }
+  }
+  file.temporary = temporary_name_for(name);
+  const int fd = open_new_file_for_writing(file.temporary);
+  if (fd < 0) file.temporary.clear();  // nothing made
+  return fd;
+}
+
+// create_text_file without its buffer's room.
+TextFile open_text_file(const std::string& name, Writing writing) {
   TextFile file;
-  if (writing == Writing::whole) {
-    if (replacing_error(name) != 0) raise_fatal(kPathFileAccessError);
-    file.temporary = temporary_name_for(name);
-  }
-  const int fd = writing == Writing::whole ? open_new_file_for_writing(file.temporary)
-                                           : open_file_for_writing(name);
-  if (fd < 0) {
-    file.temporary.clear();  // nothing made
-    raise_fatal(is_full_disk_error(errno) ? kDiskFull : kPathFileAccessError);
-  }
+  const int fd = writing == Writing::whole ? open_whole(file, name) : open_file_for_writing(name);
+  if (fd < 0) raise_fatal(is_full_disk_error(errno) ? kDiskFull : kPathFileAccessError);
   file.fd = fd;
   file.writing = writing;
   file.buffer_limit = kTextFileBufferSize;
   file.name = name;
+  return file;
+}
+
+}  // namespace
+
+TextFile create_text_file(const std::string& name, Writing writing) {
+  TextFile file = open_text_file(name, writing);
   file.buffer.reserve(kTextFileBufferSize);
   return file;
 }
@@ -114,9 +138,10 @@ TextFile hold_text_file(const std::string& name, std::size_t limit) {
   return file;
 }
 
+// The held bytes become the file's buffer, which closing writes out at once.
 void write_held_text_file(TextFile& held) {
-  TextFile file = create_text_file(held.name, Writing::whole);
-  write_bytes(file, held.buffer);
+  TextFile file = open_text_file(held.name, Writing::whole);
+  file.buffer.swap(held.buffer);
   std::string().swap(held.buffer);
   close_text_file(file);
 }
@@ -155,16 +180,50 @@ void flush_text_file(TextFile& file) {
   if (!drain_buffer(file)) raise_fatal(kDiskFull);
 }
 
+namespace {
+
+// An unnamed file's bytes written and the file given its name; where a file
+// took the name since it was opened, given a temporary name instead, to be
+// renamed over that file as any file written whole. Raises, the file given up,
+// when it can be given neither. True when it has its own name now.
+bool name_unnamed(TextFile& file) {
+  if (!drain_buffer(file)) {
+    give_up(file);
+    raise_fatal(kDiskFull);
+  }
+  if (name_unnamed_file(file.fd, file.name)) return true;
+  int error = errno;
+  if (error == EEXIST) {
+    std::string temporary = temporary_name_for(file.name);
+    if (name_unnamed_file(file.fd, temporary)) {
+      file.unnamed = false;
+      file.temporary = std::move(temporary);
+      return false;
+    }
+    error = errno;
+  }
+  give_up(file);
+  raise_fatal(is_full_disk_error(error) ? kDiskFull : kPathFileAccessError);
+}
+
+}  // namespace
+
 void close_text_file(TextFile& file) {
+  // Named before it is closed: the name then was free, so where the close
+  // fails the name is taken back, as it was.
+  const bool named = file.unnamed && name_unnamed(file);
+  file.unnamed = false;
   if (!release_file(file)) {
+    if (named) remove_file(file.name);
     give_up(file);
     raise_fatal(kDiskFull);
   }
   if (file.temporary.empty()) return;
-  const bool named = replacing_error(file.name) == 0 && rename_file_over(file.temporary, file.name);
-  if (!named) give_up(file);
+  const bool renamed =
+      replacing_error(file.name) == 0 && rename_file_over(file.temporary, file.name);
+  if (!renamed) give_up(file);
   file.temporary.clear();
-  if (!named) raise_fatal(kPathFileAccessError);
+  if (!renamed) raise_fatal(kPathFileAccessError);
 }
 
 std::string read_file_bytes(const std::string& name) {

@@ -3,9 +3,10 @@
 // writer over a file created anew (an existing file of that name is replaced).
 // A refused create is "Path/File access error"; a failed write or flush "Disk full".
 // Written in place, the file has its name from the start (the interactive
-// program's files); written whole (the batch's), it is written under a
-// temporary name (temporary_files.h) and takes its name only when it is closed
-// complete; a file given up before (destroyed unclosed) is removed. Held, its
+// program's files); written whole (the batch's), it is written with no name
+// where none had it and the system allows (open_unnamed_file_beside), else
+// under a temporary name (temporary_files.h), and takes its name only when it
+// is closed complete; a file given up before (destroyed unclosed) is removed. Held, its
 // bytes are only gathered in memory, up to a limit, and written out whole later
 // (write_held_text_file).
 #include <cstddef>
@@ -20,6 +21,7 @@ struct TextFile {
   Writing writing = Writing::in_place;
   std::size_t buffer_limit = 0;  // the buffer takes bytes without a call while below it
   bool overflowed = false;       // held: more bytes came than the limit; none kept
+  bool unnamed = false;          // written whole with no name at all until closed
   std::string name;              // the name as given by the caller
   std::string temporary;         // written whole: the name it is written under until closed
   std::string buffer;            // bytes not yet written to the file (held: all of them)
@@ -41,9 +43,9 @@ TextFile create_text_file(const std::string& name, Writing writing = Writing::in
 // A file of that name held in memory: nothing is made on the disk yet. Beyond
 // limit bytes, its bytes are let go and overflowed is set.
 TextFile hold_text_file(const std::string& name, std::size_t limit);
-// A held file (not overflowed) written out whole: created under a temporary
-// name, its bytes written, closed and given its name, as create_text_file,
-// write_bytes and close_text_file would; its memory let go.
+// A held file (not overflowed) written out whole: created as create_text_file
+// makes a file written whole, its bytes written in one write, closed and given
+// its name; its memory let go.
 void write_held_text_file(TextFile& held);
 // write_bytes when the bytes do not simply join the buffer: the file is not
 // open, the buffer must be written out first, the bytes are too many for it,
