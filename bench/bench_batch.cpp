@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "bench_batch_files.h"
 #include "bench_fixture.h"
 #include "demo/demo_tiles.h"
 #include "driver/convert_cells.h"
@@ -92,8 +93,8 @@ double timed_batch(const std::vector<std::string>& operands, int jobs, const std
   return seconds;
 }
 
-// The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT
-// OPERAND...`, started as a process of its own with its messages thrown away.
+}  // namespace
+
 pid_t start_program(int jobs, float radius, const std::string& output,
                     const std::vector<std::string>& operands) {
   const std::string jobs_text = std::to_string(jobs);
@@ -114,7 +115,6 @@ pid_t start_program(int jobs, float radius, const std::string& output,
   return child;
 }
 
-// Waits for one of the programs started; returns which one.
 pid_t wait_for_program() {
   int status = 0;
   const pid_t child = waitpid(-1, &status, 0);
@@ -122,6 +122,8 @@ pid_t wait_for_program() {
     throw std::runtime_error("the batch failed");
   return child;
 }
+
+namespace {
 
 // The program as a user runs it: a process of its own, whose memory is fresh
 // (a batch run in the benchmark's process would find the memory of the runs
@@ -441,4 +443,5 @@ void register_batch_benchmarks() {
           ->UseRealTime();
     }
   }
+  register_batch_files_benchmarks();
 }

@@ -41,4 +41,17 @@
 //                               point records) under names of their own: the
 //                               batch with N jobs, and N one-job programs one
 //                               copy each, against one job, all into one folder.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
 void register_batch_benchmarks();
+
+// The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT
+// OPERAND...`, started as a process of its own with its messages thrown away.
+pid_t start_program(int jobs, float radius, const std::string& output,
+                    const std::vector<std::string>& operands);
+// Waits for one of the programs started; returns which one. Throws when it
+// failed.
+pid_t wait_for_program();

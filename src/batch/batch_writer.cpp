@@ -217,7 +217,8 @@ bool open_tile_log(BatchRun& run, TileRun& tile) {
   tile.log_tried = true;
   const std::string name = output_path(run.options, tile.tile->base_name);
   try {
-    open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock, Writing::whole);
+    open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock,
+                        Writing::whole_shown);
   } catch (const FatalError& error) {
     report_error(run, tile, 0, name + ".log", message_of(error), true);
     return false;

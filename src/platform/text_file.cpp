@@ -93,10 +93,10 @@ namespace {
 // A file to be written whole opened: with no name where nothing has the name
 // yet and the system makes such files (a file that exists cannot be replaced
 // by one), else under a temporary name. A file descriptor, or -1 with errno.
-int open_whole(TextFile& file, const std::string& name) {
+int open_whole(TextFile& file, const std::string& name, Writing writing) {
   bool taken = false;
   if (replacing_error(name, &taken) != 0) raise_fatal(kPathFileAccessError);
-  if (!taken) {
+  if (!taken && writing == Writing::whole) {
     const int fd = open_unnamed_file_beside(name);
     if (fd >= 0) {
       file.unnamed = true;
@@ -112,7 +112,8 @@ int open_whole(TextFile& file, const std::string& name) {
 // create_text_file without its buffer's room.
 TextFile open_text_file(const std::string& name, Writing writing) {
   TextFile file;
-  const int fd = writing == Writing::whole ? open_whole(file, name) : open_file_for_writing(name);
+  const int fd =
+      writing == Writing::in_place ? open_file_for_writing(name) : open_whole(file, name, writing);
   if (fd < 0) raise_fatal(is_full_disk_error(errno) ? kDiskFull : kPathFileAccessError);
   file.fd = fd;
   file.writing = writing;

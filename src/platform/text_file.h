@@ -14,7 +14,10 @@
 #include <string>
 #include <string_view>
 
-enum class Writing : uint8_t { in_place, whole, held };
+// whole_shown: written whole, but always under a temporary name, so that the
+// folder shows a file is being written (the batch's log, open while its tile
+// is converted: a batch at work is seen in the folder).
+enum class Writing : uint8_t { in_place, whole, whole_shown, held };
 
 struct TextFile {
   int fd = -1;

@@ -1,0 +1,132 @@
+#include "bench_batch_files.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "bench_batch.h"
+#include "bench_fixture.h"
+#include "platform/text_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCopies = 16;
+constexpr float kRadius = 5.0f;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The demo tile N45W125.MAP under 16 names of its own (N45W110.MAP to
+// N45W125.MAP: stems W110 to W125), hard links where the file system allows.
+std::vector<std::string> copies_of_demo_tile() {
+  std::filesystem::create_directories("files16");
+  for (int i = 0; i < kCopies; ++i) {
+    const std::string name = "files16/N45W1" + std::to_string(10 + i) + ".MAP";
+    if (std::filesystem::exists(name)) continue;
+    std::error_code linked;
+    std::filesystem::create_hard_link(bench_tiles().demo_name, name, linked);
+    if (linked) std::filesystem::copy_file(bench_tiles().demo_name, name);
+  }
+  return {"files16"};
+}
+
+// One run of the program into output as it is (made anew by the caller, or
+// holding the run before).
+double timed_run(int jobs, const std::string& output, const std::vector<std::string>& operands) {
+  const Clock::time_point start = Clock::now();
+  start_program(jobs, kRadius, output, operands);
+  wait_for_program();
+  return seconds_since(start);
+}
+
+struct OutputFile {
+  std::string name;
+  std::string bytes;
+};
+
+std::vector<OutputFile> read_output(const std::string& output) {
+  std::vector<OutputFile> files;
+  for (const auto& entry : std::filesystem::directory_iterator(output)) {
+    const std::string name = entry.path().filename().string();
+    files.push_back({name, read_file_bytes(entry.path().string())});
+  }
+  std::sort(files.begin(), files.end(),
+            [](const OutputFile& a, const OutputFile& b) { return a.name < b.name; });
+  return files;
+}
+
+// The files written in place into folder, one after another: created, or
+// truncated where they are there already, one write, closed.
+double timed_floor(const std::vector<OutputFile>& files, const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  const Clock::time_point start = Clock::now();
+  for (const OutputFile& file : files) {
+    const std::string name = folder + "/" + file.name;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, file.bytes.data(), file.bytes.size()) !=
+                      static_cast<ssize_t>(file.bytes.size()))
+      throw std::runtime_error("the floor's file could not be written");
+    ::close(fd);
+  }
+  return seconds_since(start);
+}
+
+void batch_files(benchmark::State& state) {
+  const int jobs = static_cast<int>(state.range(0));
+  const std::vector<std::string> tiles = copies_of_demo_tile();
+  double new_one = 1e9, new_many = 1e9, over_one = 1e9, over_many = 1e9;
+  double floor_new = 1e9, floor_over = 1e9;
+  std::size_t count = 1;
+  for (auto _ : state) {
+    std::filesystem::remove_all("batch_files");
+    new_one = std::min(new_one, timed_run(1, "batch_files", tiles));
+    over_one = std::min(over_one, timed_run(1, "batch_files", tiles));
+    std::filesystem::remove_all("batch_files");
+    new_many = std::min(new_many, timed_run(jobs, "batch_files", tiles));
+    over_many = std::min(over_many, timed_run(jobs, "batch_files", tiles));
+    const std::vector<OutputFile> files = read_output("batch_files");
+    count = files.size();
+    std::filesystem::remove_all("batch_files_floor");
+    floor_new = std::min(floor_new, timed_floor(files, "batch_files_floor"));
+    floor_over = std::min(floor_over, timed_floor(files, "batch_files_floor"));
+  }
+  std::filesystem::remove_all("batch_files");
+  std::filesystem::remove_all("batch_files_floor");
+  const double us = 1e6 / static_cast<double>(count);
+  state.counters["files"] = static_cast<double>(count);
+  state.counters["new_j1_s"] = new_one;
+  state.counters["new_jN_s"] = new_many;
+  state.counters["over_j1_s"] = over_one;
+  state.counters["over_jN_s"] = over_many;
+  state.counters["floor_new_s"] = floor_new;
+  state.counters["floor_over_s"] = floor_over;
+  state.counters["new_j1_per_file_us"] = new_one * us;
+  state.counters["over_j1_per_file_us"] = over_one * us;
+  state.counters["floor_new_per_file_us"] = floor_new * us;
+  state.counters["floor_over_per_file_us"] = floor_over * us;
+}
+
+}  // namespace
+
+void register_batch_files_benchmarks() {
+  const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  benchmark::RegisterBenchmark("batch_files", batch_files)
+      ->Args({std::min(15, processors)})
+      ->ArgNames({"jobs"})
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5)
+      ->UseRealTime();
+}
