@@ -3,13 +3,13 @@
 // number of jobs, so that a batch stopped by a run-time error, a stop signal
 // or a full disk leaves exactly the folder that the one-job run leaves.
 //
-// With one job each cell is written into its file (under a temporary name) as
-// it is converted and named at once: the order is the conversion's. With more,
-// a job converts a cell into memory (a held file, at most kHeldCellBytes; a
-// cell that outgrows it is converted again in its turn, straight into its
-// file), and the files reach the disk in conversion order only: one job at a
-// time, the writer, takes the cells done in order from the first not yet
-// written, opens the tile's log before its first cell, writes and names each
+// With one job each cell is written into its file (unnamed, or under a
+// temporary name) as it is converted and named at once: the order is the
+// conversion's. With more, a job converts a cell into memory (a held file, at
+// most kHeldCellBytes; a cell that outgrows it is converted again in its
+// turn, straight into its file), and the files reach the disk in conversion
+// order only: one job at a time, the writer, takes the cells done in order
+// from the first not yet written, opens the tile's log before its first cell, writes and names each
 // cell's file and its log line, and after the last cell closes the log and
 // draws the picture. At most 2 cells a job are converted ahead of the writer
 // (and the cell the writer waits for always may be), so the memory held is

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/fatal_error.h"
@@ -75,6 +76,49 @@ TEST(TextFile, CreatedWithMode0666UnderTheUmask) {
   struct stat status {};
   ASSERT_EQ(::stat(folder.file("mode.dmf").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// A file written whole under a name that is free shows no entry in its folder
+// until it is closed complete, then has the name with mode 0666 under the
+// umask it was opened under. Where something took the name in between, a regular file is replaced
+// by it, a FIFO is refused and left as it is, and nothing of the file stays.
+TEST(TextFile, WrittenWholeUnderAFreeNameAppearsOnlyWhenClosed) {
+  enum class Meanwhile { nothing, regular_file, fifo };
+  for (const Meanwhile meanwhile : {Meanwhile::nothing, Meanwhile::regular_file, Meanwhile::fifo}) {
+    TempFolder folder;
+    const std::string name = folder.file("W110aa.dmf");
+    const mode_t earlier = ::umask(027);
+    TextFile file = create_text_file(name, Writing::whole);
+    ::umask(earlier);
+    write_bytes(file, "whole\r\n");
+    flush_text_file(file);
+    const auto entries = [&] {
+      return std::distance(std::filesystem::directory_iterator(folder.path),
+                           std::filesystem::directory_iterator());
+    };
+    if (meanwhile == Meanwhile::nothing) {
+      EXPECT_EQ(entries(), 0);
+    }
+    if (meanwhile == Meanwhile::regular_file) {
+      TextFile other = create_text_file(name);
+      write_bytes(other, "earlier");
+      close_text_file(other);
+    }
+    if (meanwhile == Meanwhile::fifo) {
+      ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+      EXPECT_EQ(fatal_message_of([&] { close_text_file(file); }), kPathFileAccessError);
+      EXPECT_TRUE(std::filesystem::is_fifo(name));
+      EXPECT_EQ(entries(), 1);
+      continue;
+    }
+    close_text_file(file);
+    EXPECT_EQ(read_file_bytes(name), "whole\r\n");
+    EXPECT_EQ(entries(), 1);
+    if (meanwhile == Meanwhile::regular_file) continue;
+    struct stat status {};
+    ASSERT_EQ(::stat(name.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+  }
 }
 
 }  // namespace
