@@ -24,8 +24,13 @@ bool all_handed_out(const TileRun& tile) {
 }
 
 // A cell handed out: with many jobs, one more ahead of the writer.
+// A streamed tile's cell starts from the state the one before it left.
 Job hand_out(BatchRun& run, TileRun& tile, std::size_t at) {
   if (!run.direct && tile.cell_count > 0) ++run.in_flight;
+  if (tile.streamed && tile.cell_count > 0) {
+    tile.stream_busy = true;
+    tile.cells[at].start = tile.stream_state;
+  }
   return {&tile, at};
 }
 
@@ -41,6 +46,7 @@ Job next_for_writer(BatchRun& run, bool& tile_coming) {
     const bool first = tile.handed_first < tile.first_end;
     const std::size_t at = first ? tile.handed_first : tile.handed_own;
     if (!first && at >= tile.own_end) continue;  // all of its cells handed out
+    if (tile.stream_busy) return {};
     if (at >= cells_allowed(run, tile.number)) {
       tile_coming = false;
       return {};
@@ -64,7 +70,9 @@ Job next_cell(BatchRun& run, bool& tile_coming) {
     TileRun& tile = *run.runs[i];
     const std::size_t allowed = cells_allowed(run, tile.number);
     if (tile.handed_first < std::min(tile.first_end, allowed)) {
-      return hand_out(run, tile, tile.handed_first++);
+      if (!tile.stream_busy) return hand_out(run, tile, tile.handed_first++);
+      tile_coming = true;  // the streamed tile's cell at work, then its next
+      continue;
     }
     if (tile.handed_own < std::min(tile.own_end, allowed)) {
       return hand_out(run, tile, tile.handed_own++);
@@ -119,22 +127,28 @@ void run_job(BatchRun& run, const Job& job) {
     write_in_order(run);
     return;
   }
-  if (!tile.cells[job.at].wanted) {
-    CellOutcome skipped;
-    skipped.done = skipped.skipped = true;
-    record_outcome(run, tile, job.at, std::move(skipped));
-    return;
-  }
   const std::string file = output_path(run.options, tile.cells[job.at].cell.target_file_name);
+  const bool wanted = tile.cells[job.at].wanted;
   CellOutcome outcome;
   try {
-    outcome = convert_cell(
-        run, tile, tile.cells[job.at],
-        run.direct ? create_text_file(file, Writing::whole) : hold_text_file(file, kHeldCellBytes));
+    if (wanted) {
+      outcome = convert_cell(run, tile, tile.cells[job.at],
+                             run.direct ? create_text_file(file, Writing::whole)
+                                        : hold_text_file(file, kHeldCellBytes));
+    } else if (tile.streamed) {  // no file, but the state it leaves
+      outcome.state_left =
+          convert_cell(run, tile, tile.cells[job.at], hold_text_file(file, 0)).state_left;
+    }
   } catch (const std::exception& error) {
     report_error(run, tile, job.at, file, message_of(error));
+    if (tile.streamed) streamed_cell_done(run, tile, job.at, nullptr);
     write_in_order(run);  // up to the error: its tile's log, as the one-job run opens it
     return;
+  }
+  if (tile.streamed) streamed_cell_done(run, tile, job.at, &outcome.state_left);
+  if (!wanted) {
+    outcome = CellOutcome();
+    outcome.done = outcome.skipped = true;
   }
   record_outcome(run, tile, job.at, std::move(outcome));
 }

@@ -40,8 +40,9 @@ struct CellOutcome {
   bool done = false;
   int32_t point_total = 0;
   int16_t label_lines = 0;
-  bool skipped = false;  // not wanted: no file, no log line
-  TextFile held;         // the cell's bytes until the writer writes them (many jobs)
+  bool skipped = false;        // not wanted: no file, no log line
+  TextFile held;               // the cell's bytes until the writer writes them (many jobs)
+  PolylineState state_left{};  // the state the cell leaves
 };
 
 struct TileRun {
@@ -52,6 +53,14 @@ struct TileRun {
   bool read = false;       // indexed and its own cells' states found, under the batch's mutex
   bool released = false;   // its own cells may go, under the batch's mutex
   bool started = false;    // under the batch's mutex
+  // Its index would not fit in the bound (batch_memory.h): its cells are
+  // converted one at a time, in order, by the per-cell passes, each from the
+  // state the one before it left; the tiles after it start once its last cell
+  // is done. Under the batch's mutex, the state and whether a cell is at work.
+  bool streamed = false;
+  bool stream_busy = false;
+  bool stream_done = false;  // its last cell done: the batch's state is the one it leaves
+  PolylineState stream_state{};
   TileIndex index;
   std::vector<CellJob> cells;
   std::size_t own_from = 0;           // the cells from here start from states its own records set
@@ -93,9 +102,10 @@ struct BatchRun {
   // With one job every cell starts from the state the one before it left, as in
   // the interactive run; with more, from the state found when its tile was prepared.
   bool carry_state = false;
-  PolylineState state{};  // the running state, or the state after the tiles started
-  std::mutex mutex{};     // guards what follows, up to failed, and what the tiles
-                          // say is under the batch's mutex
+  PolylineState state{};      // the running state, or the state after the tiles started
+  uint64_t index_memory = 0;  // the most bytes one tile's index may take
+  std::mutex mutex{};         // guards what follows, up to failed, and what the tiles
+                              // say is under the batch's mutex
   std::vector<std::unique_ptr<TileRun>> runs{};  // the tiles read so far, in order
   std::size_t next_tile = 0;                     // the next tile to read
   std::size_t first_open = 0;              // runs before it have handed out all of their cells

@@ -117,6 +117,48 @@ bool set_jobs(OptionParse& parse, std::string_view text) {
   return true;
 }
 
+// A size as GNU tools take it: a whole number of bytes, or of KiB, MiB or GiB
+// with the suffix K, M or G (either letter case).
+bool read_size(std::string_view text, uint64_t& bytes) {
+  int shift = 0;
+  if (!text.empty()) {
+    switch (text.back()) {
+      case 'K':
+      case 'k':
+        shift = 10;
+        break;
+      case 'M':
+      case 'm':
+        shift = 20;
+        break;
+      case 'G':
+      case 'g':
+        shift = 30;
+        break;
+      default:
+        break;
+    }
+  }
+  if (shift != 0) text.remove_suffix(1);
+  if (text.empty() || text.size() > 12) return false;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value > (uint64_t{1} << 50) >> shift) return false;
+  bytes = value << shift;
+  return true;
+}
+
+bool set_memory(OptionParse& parse, std::string_view text) {
+  if (!read_size(text, parse.command.options.index_memory.emplace())) {
+    return fail(parse, "memory size '" + std::string(text) +
+                           "' is not a whole number with an optional K, M or G suffix");
+  }
+  return true;
+}
+
 bool set_output(OptionParse& parse, std::string_view text) {
   if (text.empty()) return fail(parse, "the output folder's name is empty");
   parse.command.options.output_folder = std::string(text);
@@ -138,12 +180,14 @@ bool set_value(OptionParse& parse, std::string_view name, std::string_view value
   if (name == "features") return set_features(parse, value);
   if (name == "colour" || name == "color") return set_colour(parse, value);
   if (name == "output") return set_output(parse, value);
+  if (name == "memory") return set_memory(parse, value);
   return set_jobs(parse, value);
 }
 
 bool takes_value(std::string_view name) {
   return name == "radius" || name == "features" || name == "colour" || name == "color" ||
-         name == "output" || name == "jobs" || name == "cells" || name == "bbox";
+         name == "output" || name == "jobs" || name == "cells" || name == "bbox" ||
+         name == "memory";
 }
 
 // A flag, by its long name; false when there is none of that name.

@@ -2,6 +2,7 @@
 // The command line of dcw2dmf: --help, --version, and convert with its options
 // and its tiles and folders.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,15 @@ struct BatchOptions {
   int jobs = 1;               // at least 1
   bool overview = false;
   bool quiet = false;
-  bool dry_run = false;               // list the files, write nothing
-  bool no_clobber = false;            // refuse when a file to be written exists
-  bool strict = false;                // refuse odd tiles instead of warning of them
-  CellSelection selection;            // the part of each tile converted (all of it by default)
-  bool wait_for_folder = true;        // while another batch converts into the output folder
+  bool dry_run = false;         // list the files, write nothing
+  bool no_clobber = false;      // refuse when a file to be written exists
+  bool strict = false;          // refuse odd tiles instead of warning of them
+  CellSelection selection;      // the part of each tile converted (all of it by default)
+  bool wait_for_folder = true;  // while another batch converts into the output folder
+  // The most bytes one tile's index may take (--memory; 0 converts every tile
+  // by the per-cell passes); none given: the smaller of 1 GiB and a quarter of
+  // the machine's memory (batch_memory.h).
+  std::optional<uint64_t> index_memory;
   std::vector<std::string> operands;  // tiles and folders, in the order given
 };
 

@@ -8,6 +8,7 @@
 
 #include "batch/batch_folder.h"
 #include "batch/batch_jobs.h"
+#include "batch/batch_memory.h"
 #include "batch/batch_plan.h"
 #include "batch/batch_writer.h"
 #include "batch/message_line.h"
@@ -116,6 +117,7 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
   const Clock::time_point start = Clock::now();
   BatchRun run{.options = options, .context = context, .tiles = tiles};
   run.carry_state = options.jobs == 1 && !selects_part(options.selection);
+  run.index_memory = index_memory_bound(options);
   const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));
   const int jobs = static_cast<int>(std::min<int64_t>(options.jobs, most_jobs));
   run.direct = jobs == 1;

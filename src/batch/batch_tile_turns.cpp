@@ -9,6 +9,7 @@
 #include "source_map/source_map_header.h"
 #include "source_map/source_map_reader.h"
 #include "target_map/indexed_extraction.h"
+#include "target_map/tile_index.h"
 
 namespace {
 
@@ -69,6 +70,12 @@ void find_own_states(const BatchRun& run, TileRun& tile) {
 std::optional<FatalError> index_planned_tile(const BatchRun& run, TileRun& tile,
                                              SourceMapReader& reader,
                                              const SourceMapHeader& header) {
+  if (index_bytes_needed(header, reader.file_size) > run.index_memory) {
+    close_source_map(reader);  // each cell reads the tile anew (batch_memory.h)
+    tile.streamed = true;
+    tile.own_from = tile.cells.size();
+    return std::nullopt;
+  }
   try {
     tile.index = index_tile(reader, header, run.options.radius, run.options.colours);
     close_source_map(reader);
@@ -130,7 +137,12 @@ void start_in_turn(BatchRun& run, TileRun& tile) {
     tile.own_end = tile.handed_own;
     tile.pending.reset();
   } else {
-    if (!run.carry_state) find_first_states(run, tile);
+    if (tile.streamed) {
+      tile.stream_state = run.state;
+      tile.stream_done = tile.cell_count == 0;
+    } else if (!run.carry_state) {
+      find_first_states(run, tile);
+    }
     tile.first_end = tile.cell_count == 0 ? 1 : tile.own_from;
   }
   if (tile.pending) run.ended = true;
@@ -143,8 +155,18 @@ void start_in_turn(BatchRun& run, TileRun& tile) {
 // has read a tile before the ones before it have started leaves its start to
 // the job that starts the one before it, and goes on converting cells instead
 // of waiting for its turn.
+// Whether the next tile to start waits for the state a streamed tile before it
+// leaves: until its last cell is done, unless the next one does not start.
+bool waits_for_stream(BatchRun& run) {
+  if (run.carry_state || run.tiles_started == 0) return false;
+  const TileRun& before = *run.runs[run.tiles_started - 1];
+  return before.streamed && !before.stream_done && !run.ended &&
+         !after_stop(run, run.tiles_started);
+}
+
 void start_ready_tiles(BatchRun& run) {
-  while (run.tiles_started < run.runs.size() && run.runs[run.tiles_started]->read) {
+  while (run.tiles_started < run.runs.size() && run.runs[run.tiles_started]->read &&
+         !waits_for_stream(run)) {
     start_in_turn(run, *run.runs[run.tiles_started]);
   }
 }
@@ -179,4 +201,18 @@ void add_tile(BatchRun& run, std::unique_lock<std::mutex>& lock) {
   tile.read = true;
   release_ready_tiles(run);
   start_ready_tiles(run);
+}
+
+void streamed_cell_done(BatchRun& run, TileRun& tile, std::size_t at, const PolylineState* left) {
+  const std::lock_guard<std::mutex> lock(run.mutex);
+  tile.stream_busy = false;
+  if (left != nullptr) {
+    tile.stream_state = *left;
+    if (at + 1 == tile.cell_count) {
+      tile.stream_done = true;
+      if (!run.carry_state) run.state = *left;
+    }
+  }
+  start_ready_tiles(run);
+  run.tile_started.notify_all();
 }

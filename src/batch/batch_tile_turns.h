@@ -8,7 +8,10 @@
 // then starts: its first cells' starting states are found from the state the
 // tiles before it left, and they may be handed out too. A tile read before its
 // turn is started by the job that starts the one before it; the job that read
-// it goes on converting meanwhile.
+// it goes on converting meanwhile. A tile whose index would not fit in the
+// batch's bound is not indexed but streamed (batch_memory.h): its cells are
+// handed out one at a time, each once the one before it is done, and the tiles
+// after it start once its last cell is.
 #include <mutex>
 
 #include "batch/batch_jobs.h"
@@ -19,3 +22,7 @@ bool may_read_next_tile(BatchRun& run);
 // Plans and reads the next tile, with the batch's mutex let go meanwhile, then
 // releases the tiles that may go and starts those whose turn has come.
 void add_tile(BatchRun& run, std::unique_lock<std::mutex>& lock);
+// A cell of a streamed tile done (left: the state it leaves), or given up
+// (nullptr: a run-time error): its next cell may be handed out, and after its
+// last one the tiles after it start from the state it leaves.
+void streamed_cell_done(BatchRun& run, TileRun& tile, std::size_t at, const PolylineState* left);

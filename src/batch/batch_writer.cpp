@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "batch/batch_memory.h"
 #include "batch/batch_stop.h"
 #include "batch/message_line.h"
 #include "driver/convert_cells.h"
@@ -199,10 +200,13 @@ CellOutcome convert_cell(BatchRun& run, const TileRun& tile, const CellJob& job,
   write_target_header(sink, job.cell, run.options.radius);
   PolylineState state = run.carry_state ? run.state : job.start;
   const IndexedCellResult result =
-      extract_cell_indexed(tile.index, job.cell, job.row_number, job.column, sink, state);
+      tile.streamed
+          ? extract_cell_streamed(run, tile, job.cell, sink, state)
+          : extract_cell_indexed(tile.index, job.cell, job.row_number, job.column, sink, state);
   if (run.carry_state) run.state = state;
   CellOutcome outcome;
   outcome.done = true;
+  outcome.state_left = state;
   outcome.point_total = point_total_of(result.vectors);
   outcome.label_lines = result.label_line_count;
   if (file.writing == Writing::held) {

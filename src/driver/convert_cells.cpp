@@ -26,17 +26,13 @@ void convert_cell(CellRun& run, const GridCell& cell) {
   TextSink sink{&file, 0};
   write_target_header(sink, cell, run.settings.radius);
   preview_begin_cell(run.console, cell.target_file_name);
-  const VectorResult vectors =
-      extract_vectors(cell, run.reader, run.header.point_count, sink, run.settings.colours,
-                      run.console, run.polyline_state);
-  const int16_t label_lines =
-      extract_labels(cell, run.reader, sink, run.header.label_count_low, run.console);
-  extract_trailing(cell, run.reader, sink, run.console);
-  const int32_t point_total = point_total_of(vectors);
+  const CellPasses passes = run_cell_passes(cell, run.reader, run.header, run.settings.colours,
+                                            run.console, sink, run.polyline_state);
+  const int32_t point_total = point_total_of(passes.vectors);
   preview_end_cell(run.console, cell.target_file_name, cell.top_latitude, cell.left_longitude,
                    point_total);
   close_text_file(file);
-  log_cell(run.log, cell.target_file_name, point_total, label_lines, cell.top_latitude,
+  log_cell(run.log, cell.target_file_name, point_total, passes.label_lines, cell.top_latitude,
            cell.left_longitude);
 }
 
@@ -45,6 +41,16 @@ void convert_cell(CellRun& run, const GridCell& cell) {
 int32_t point_total_of(const VectorResult& vectors) {
   const uint32_t blocks = static_cast<uint32_t>(static_cast<int32_t>(vectors.vector_number));
   return static_cast<int32_t>(static_cast<uint32_t>(vectors.point_line_count) + 2u * blocks);
+}
+
+CellPasses run_cell_passes(const GridCell& cell, SourceMapReader& reader,
+                           const SourceMapHeader& header, const ColourTable& colours,
+                           Console& console, TextSink& sink, PolylineState& polyline_state) {
+  const VectorResult vectors =
+      extract_vectors(cell, reader, header.point_count, sink, colours, console, polyline_state);
+  const int16_t label_lines = extract_labels(cell, reader, sink, header.label_count_low, console);
+  extract_trailing(cell, reader, sink, console);
+  return CellPasses{vectors, label_lines};
 }
 
 void convert_cells(Console& console, SourceMapReader& reader, const SourceMapHeader& header,

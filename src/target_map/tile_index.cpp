@@ -22,9 +22,9 @@ PointRecord read_point(SourceMapReader& reader, int64_t offset) {
   return record;
 }
 
-// How many point records the file holds of those the count claims.
-size_t held_point_records(const SourceMapReader& reader, int64_t end_offset) {
-  const int64_t end = std::min(end_offset, reader.file_size);
+// How many point records a file of the size holds of those the count claims.
+size_t held_point_records(int64_t file_size, int64_t end_offset) {
+  const int64_t end = std::min(end_offset, file_size);
   return end > kFirstPointRecord
              ? static_cast<size_t>(end - kFirstPointRecord) / kPointRecordSize + 1
              : 0;
@@ -272,7 +272,7 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
   rewind_to_point_records(reader);
   const int64_t end_offset = point_area_end(point_count);
   data.polylines.push_back(IndexedPolyline{});
-  data.records.reserve(held_point_records(reader, end_offset));
+  data.records.reserve(held_point_records(reader.file_size, end_offset));
   prefer_large_pages(data.records.data(), data.records.capacity() * sizeof(IndexedRecord));
   uint32_t polyline = 0;
   int16_t colour = 0;  // the current polyline's; every record before the first start is kept
@@ -381,4 +381,18 @@ size_t index_bytes(const TileIndexData& data) {
     }
   }
   return bytes;
+}
+
+uint64_t index_bytes_needed(const SourceMapHeader& header, int64_t file_size) {
+  const int64_t point_end = point_area_end(header.point_count);
+  const uint64_t points = held_point_records(file_size, point_end);
+  // Every other record a start record: a polyline for two records.
+  const uint64_t per_point = sizeof(IndexedRecord) + sizeof(uint32_t) + sizeof(IndexedPolyline) / 2;
+  const int64_t after_points = std::max(point_end, kFirstPointRecord);
+  const uint64_t others =
+      file_size > after_points
+          ? static_cast<uint64_t>(file_size - after_points) / kLabelRecordSize + 1
+          : 0;
+  return sizeof(TileIndexData) + points * per_point +
+         others * (sizeof(LabelRecord) + sizeof(uint32_t));
 }

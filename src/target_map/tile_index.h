@@ -22,3 +22,8 @@ struct TileIndex {
 // in the README). Raises the same FatalErrors as reading the tile in the interactive passes.
 TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, float radius,
                      const ColourTable& colours);
+// An upper bound on the bytes index_tile takes for a tile of this header and
+// file size, found before reading its records: the point records the count
+// claims and the file holds, and every byte after them as label or trailing
+// records, each with its place in a cell's list.
+uint64_t index_bytes_needed(const SourceMapHeader& header, int64_t file_size);
