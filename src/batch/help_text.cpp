@@ -47,6 +47,10 @@ Options of convert:
   -q, --quiet          no progress line and no summary on standard error
       --no-wait        refuse at once while another batch converts into the
                        output folder (default: wait for it)
+      --memory SIZE    the most memory for one tile's index, in bytes or with
+                       K, M or G (default: 1G or a quarter of the machine's
+                       memory, whichever is smaller); a tile that would need
+                       more is converted cell by cell, more slowly
       --cells FIRST-LAST
                        convert only the cells from FIRST to LAST in
                        conversion order, by their row and column letters

@@ -434,9 +434,10 @@ TEST(BatchFaults, AFolderSkipsWhatIsNotATileAndNamesAreShownSafely) {
 }
 
 // A sparse tile of 3 GB (no disk space taken) whose header claims the most
-// point records, converted with the address space limited to 1.5 GB: the
-// memory its index would take cannot be had, and the batch ends with the
-// run-time error line and status 1, not an abort.
+// point records, converted with the address space limited to 1.5 GB and a
+// bound that lets the batch try to index it: the memory its index would take
+// cannot be had, and the batch ends with the run-time error line and status 1,
+// not an abort.
 TEST(BatchFaults, ATileWhoseIndexCannotBeHadIsOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the limit";
@@ -450,12 +451,47 @@ TEST(BatchFaults, ATileWhoseIndexCannotBeHadIsOutOfMemory) {
   tile.point_count = 0x7FFFFFFF;
   program_fixture::write_file("SPARSE.MAP", program_fixture::tile_bytes(tile));
   fs::resize_file("SPARSE.MAP", uintmax_t{3} << 30);
-  const pid_t child =
-      start_program({"convert", "-q", "-r", "50", "-j", "2", "-o", "out", "SPARSE.MAP"},
-                    scratch.path, scratch.path / "messages", rlim_t{1500} << 20);
+  const pid_t child = start_program(
+      {"convert", "-q", "-r", "50", "-j", "2", "--memory", "64G", "-o", "out", "SPARSE.MAP"},
+      scratch.path, scratch.path / "messages", rlim_t{1500} << 20);
   EXPECT_EQ(status_of(child), 1);
   const std::string messages = program_fixture::read_file(scratch.path / "messages");
   EXPECT_TRUE(messages.ends_with("dcw2dmf: SPARSE.MAP: Out of memory\n")) << messages;
+#endif
+}
+
+// A tile of 3 GB, sparse (no disk space taken): the demo tile with 3 GB of
+// zeros after its records, read as trailing records that lie in no cell, so
+// that its index would take about 3.3 GB. Between two ordinary tiles, with a
+// 64 MiB bound and the address space limited to 1 GB, it is converted by the
+// per-cell passes with 1 and 8 jobs, and every file is the one the indexed
+// one-job run writes for the demo tile as it is.
+TEST(BatchFaults, ATileOverTheMemoryBoundIsConvertedInFlatMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the limit";
+#else
+  ScratchFolder scratch;
+  batch_fixture::write_demo_tiles("demo");
+  fs::create_directories("sparse");
+  fs::copy_file("demo/N45W125.MAP", "sparse/N45W125.MAP");
+  fs::resize_file("sparse/N45W125.MAP", uintmax_t{3} << 30);
+  const std::vector<std::string> options = {"convert", "-q", "-r", "50"};
+  std::vector<std::string> plain = options;
+  plain.insert(plain.end(), {"-j", "1", "-o", "plain", "demo/S35E150.MAP", "demo/N45W125.MAP",
+                             "demo/N05E035.MAP"});
+  ASSERT_EQ(batch_fixture::run_program_binary(plain, scratch.path).status, 0);
+  const Folder expected = folder_entries(scratch.path / "plain");
+  ASSERT_GT(expected.size(), 6u);
+  for (const std::string jobs : {"1", "8"}) {
+    SCOPED_TRACE("-j " + jobs);
+    std::vector<std::string> bounded = options;
+    bounded.insert(bounded.end(), {"-j", jobs, "--memory", "64M", "-o", "out" + jobs,
+                                   "demo/S35E150.MAP", "sparse/N45W125.MAP", "demo/N05E035.MAP"});
+    const pid_t child =
+        start_program(bounded, scratch.path, scratch.path / "messages", rlim_t{1024} << 20);
+    EXPECT_EQ(status_of(child), 0) << program_fixture::read_file(scratch.path / "messages");
+    expect_same_folder(expected, folder_entries(scratch.path / ("out" + jobs)));
+  }
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <utility>
 
 #include "batch/batch_options.h"
 #include "batch/help_text.h"
@@ -215,12 +217,47 @@ TEST(BatchOptions, RefusalsNameWhatIsWrong) {
        "--bbox '1,2,3,91': west must lie below east and south below north, within -180 to 180 "
        "and -90 to 90"},
       {{"convert", "--dry-run=yes", "a"}, "option '--dry-run' takes no value"},
+      {{"convert", "--memory", "1T", "a"},
+       "memory size '1T' is not a whole number with an optional K, M or G suffix"},
+      {{"convert", "--memory=", "a"},
+       "memory size '' is not a whole number with an optional K, M or G suffix"},
+      {{"convert", "--memory", "M", "a"},
+       "memory size 'M' is not a whole number with an optional K, M or G suffix"},
+      {{"convert", "--memory", "-5M", "a"},
+       "memory size '-5M' is not a whole number with an optional K, M or G suffix"},
+      {{"convert", "--memory", "1.5G", "a"},
+       "memory size '1.5G' is not a whole number with an optional K, M or G suffix"},
+      {{"convert", "--memory", "99999999999G", "a"},
+       "memory size '99999999999G' is not a whole number with an optional K, M or G suffix"},
+      {{"convert", "a", "--memory"}, "option '--memory' needs a value"},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommand command = parse_command_line(arguments, 1);
     EXPECT_EQ(command.action, CommandAction::usage_error) << message;
     EXPECT_EQ(command.message, message);
   }
+}
+
+// The bound on one tile's index: bytes, or K, M or G (1024 based, either
+// letter case); none given leaves it to the machine.
+TEST(BatchOptions, MemorySizesAsGnuToolsTakeThem) {
+  EXPECT_FALSE(parse_command_line({"convert", "a"}, 1).options.index_memory);
+  const std::vector<std::pair<std::string, uint64_t>> cases = {
+      {"0", 0},
+      {"4096", 4096},
+      {"64k", 64u << 10},
+      {"64K", 64u << 10},
+      {"300M", uint64_t{300} << 20},
+      {"2g", uint64_t{2} << 30},
+      {"1024G", uint64_t{1} << 40},
+  };
+  for (const auto& [text, bytes] : cases) {
+    const ParsedCommand command = parse_command_line({"convert", "--memory", text, "a"}, 1);
+    ASSERT_EQ(command.action, CommandAction::convert) << text << ": " << command.message;
+    EXPECT_EQ(command.options.index_memory, bytes) << text;
+  }
+  EXPECT_EQ(parse_command_line({"convert", "--memory=8M", "a"}, 1).options.index_memory,
+            uint64_t{8} << 20);
 }
 
 // The options that choose a part of each tile, and the checks' flags.
