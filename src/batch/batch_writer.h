@@ -9,9 +9,9 @@
 // most kHeldCellBytes; a cell that outgrows it is converted again in its
 // turn, straight into its file), and the files reach the disk in conversion
 // order only: one job at a time, the writer, takes the cells done in order
-// from the first not yet written, opens the tile's log before its first cell, writes and names each
-// cell's file and its log line, and after the last cell closes the log and
-// draws the picture. At most 2 cells a job are converted ahead of the writer
+// from the first not yet written, opens the tile's log before its first cell,
+// writes and names each cell's file and its log line, and after the last cell
+// closes the log and draws the picture. At most 2 cells a job are converted ahead of the writer
 // (and the cell the writer waits for always may be), so the memory held is
 // bounded.
 // The writer stops for good at the first run-time error in conversion order

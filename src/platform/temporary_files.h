@@ -26,9 +26,9 @@ bool rename_file_over(const std::string& from, const std::string& to);
 // is gone without a trace if the process ends before. -1 with errno where the
 // system or the file system makes no such files (on Windows always).
 int open_unnamed_file_beside(const std::string& name);
-// Gives a file opened by open_unnamed_file_beside, still open, a
-// name where nothing has one; false with errno when the system refuses (EEXIST
-// when something has the name).
+// Gives a file opened by open_unnamed_file_beside, still open, a name where
+// nothing has one; false with errno when the system refuses (EEXIST when
+// something has the name).
 bool name_unnamed_file(int fd, const std::string& name);
 // Removes a file; false when it could not be removed.
 bool remove_file(const std::string& name);

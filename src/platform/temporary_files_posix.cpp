@@ -11,8 +11,9 @@
 // removed under the temporary name: ext4 starts writing a file that a plain
 // rename puts over another out to the disk at once (for programs that rename
 // without syncing), which made a plain rename over a small file cost about a
-// third more, and leaves an exchanged one to the usual write-back. Killed in between, the
-// earlier file stays under the temporary name, which the next batch removes.
+// third more, and leaves an exchanged one to the usual write-back. Killed in
+// between, the earlier file stays under the temporary name, which the next
+// batch removes.
 // Where nothing has the name (ENOENT) or the file system cannot exchange
 // (EINVAL), a plain rename.
 bool rename_file_over(const std::string& from, const std::string& to) {

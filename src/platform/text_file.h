@@ -6,9 +6,9 @@
 // program's files); written whole (the batch's), it is written with no name
 // where none had it and the system allows (open_unnamed_file_beside), else
 // under a temporary name (temporary_files.h), and takes its name only when it
-// is closed complete; a file given up before (destroyed unclosed) is removed. Held, its
-// bytes are only gathered in memory, up to a limit, and written out whole later
-// (write_held_text_file).
+// is closed complete; a file given up before (destroyed unclosed) is removed.
+// Held, its bytes are only gathered in memory, up to a limit, and written out
+// whole later (write_held_text_file).
 #include <cstddef>
 #include <cstdint>
 #include <string>
