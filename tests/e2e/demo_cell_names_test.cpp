@@ -128,9 +128,9 @@ void count_whole_rendering(const Console& console, Counts& counts) {
 TEST(DemoCellNames, EveryNameWholeOrNotAtAll) {
   program_fixture::ScratchFolder scratch;
   Counts counts;
-  std::vector<DemoTileSpec> specs = demo_tile_specs();
-  specs.push_back(large_tile_spec());
-  for (const DemoTileSpec& layout : specs) {
+  std::vector<DemoTileSpec> tiles = demo_tile_specs();
+  tiles.push_back(large_tile_spec());
+  for (const DemoTileSpec& layout : tiles) {
     write_demo_tile(layout, layout.file_name);
     for (const GridCell& cell : demo_cells::tile_cells(layout.file_name, kRadius)) {
       ++counts.cells;

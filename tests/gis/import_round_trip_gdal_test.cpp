@@ -50,10 +50,10 @@ std::string geojson_of(const ReadTile& tile) {
 
 TEST(ImportRoundTrip, TheDemoTilesComeBackAsTheyWere) {
   program_fixture::ScratchFolder scratch;
-  for (const DemoTileSpec& spec : demo_tile_specs()) {
-    SCOPED_TRACE(spec.file_name);
-    write_demo_tile(spec, spec.file_name);
-    const ReadTile demo = read_tile(scratch.path / spec.file_name);
+  for (const DemoTileSpec& layout : demo_tile_specs()) {
+    SCOPED_TRACE(layout.file_name);
+    write_demo_tile(layout, layout.file_name);
+    const ReadTile demo = read_tile(scratch.path / layout.file_name);
     std::ofstream("demo.geojson") << geojson_of(demo);
     std::vector<std::string> arguments = {"import", "-q", "-o", "back"};
     for (const char* row : {"RD", "PP", "PO", "RR", "ST", "TO"}) {
