@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
+#include "source_map/decode.h"
 
-constexpr double kRawPerDegree = 36000.0;
+namespace {
 
 // A row or column letter as the target file names hold it; capitals stand for
 // their small letters.
@@ -92,8 +92,8 @@ bool cell_wanted(const CellSelection& selection, const GridCell& cell) {
     // The box in raw units: longitude eastward from 180 West, latitude
     // southward from 90 North. A cell that only touches the box is not in it.
     const DegreeBox& box = *selection.box;
-    const double left = (box.west + 180) * kRawPerDegree, right = (box.east + 180) * kRawPerDegree;
-    const double top = (90 - box.north) * kRawPerDegree, bottom = (90 - box.south) * kRawPerDegree;
+    const double left = raw_x_of(box.west), right = raw_x_of(box.east);
+    const double top = raw_y_of(box.north), bottom = raw_y_of(box.south);
     if (!(cell.left < right && cell.right > left && cell.top < bottom && cell.bottom > top))
       return false;
   }

@@ -56,11 +56,11 @@ void check_counts(TileInfo& info) {
 }  // namespace
 
 double longitude_degrees(int32_t raw_longitude) {
-  return raw_longitude / 36000.0 - 180.0;
+  return degrees_east_of_raw(raw_longitude);
 }
 
 double latitude_degrees(int32_t raw_latitude) {
-  return 90.0 - raw_latitude / 36000.0;
+  return degrees_north_of_raw(raw_latitude);
 }
 
 TileGrid plan_tile_grid(const SourceMapHeader& header, float radius, const std::string& base_name) {

@@ -4,10 +4,9 @@
 #include "gis/exported_maps.h"
 
 #include "gis/cp437_utf8.h"
+#include "source_map/decode.h"
 
 namespace {
-
-constexpr double kRawPerDegree = 36000;
 
 GeoPoint geo_point_of_degrees(double latitude, double longitude_west) {
   return GeoPoint{-longitude_west, latitude};
@@ -16,7 +15,7 @@ GeoPoint geo_point_of_degrees(double latitude, double longitude_west) {
 }  // namespace
 
 GeoPoint geo_point_of_raw(double raw_x, double raw_y) {
-  return GeoPoint{raw_x / kRawPerDegree - 180, 90 - raw_y / kRawPerDegree};
+  return GeoPoint{degrees_east_of_raw(raw_x), degrees_north_of_raw(raw_y)};
 }
 
 void add_target_map(ExportedMaps& maps, const std::string& file, const TargetMapContent& content,

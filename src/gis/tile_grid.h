@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "source_map/decode.h"  // raw_x_of, raw_y_of
+
 inline constexpr int32_t kRawPerDegree = 36000;
 inline constexpr int32_t kTileRaw = 5 * kRawPerDegree;  // a tile's side
 inline constexpr int32_t kGridRows = 36;
@@ -36,11 +38,3 @@ inline int32_t tile_west_edge(TileKey tile) {
 // digits. The tile 45N-40N 125W-120W is "DCWN9W25", 0N-5S 0E-5E is "DCWS0E00".
 // Every tile of the grid has its own name, and no two differ only in letter case.
 std::string tile_name(TileKey tile);
-
-// Raw coordinates from degrees (east and north positive, as GIS data gives them).
-inline double raw_x_of(double degrees_east) {
-  return (degrees_east + 180.0) * kRawPerDegree;
-}
-inline double raw_y_of(double degrees_north) {
-  return (90.0 - degrees_north) * kRawPerDegree;
-}

@@ -16,3 +16,9 @@ inline int32_t decode_be16(uint8_t b0, uint8_t b1) { return int32_t{b0} * 256 + 
 inline float raw_to_latitude(int32_t raw) { return static_cast<float>(90.0 - raw / 36000.0); }
 // Degrees West = 180 - raw / 36000.
 inline float raw_to_longitude(int32_t raw) { return static_cast<float>(180.0 - raw / 36000.0); }
+
+// Degrees east and north, as GIS tools write them, in double, and back.
+inline double degrees_east_of_raw(double raw_x) { return raw_x / 36000.0 - 180.0; }
+inline double degrees_north_of_raw(double raw_y) { return 90.0 - raw_y / 36000.0; }
+inline double raw_x_of(double degrees_east) { return (degrees_east + 180.0) * 36000.0; }
+inline double raw_y_of(double degrees_north) { return (90.0 - degrees_north) * 36000.0; }

@@ -15,7 +15,7 @@ constexpr int32_t kTileSpan = 5 * 36000;  // raw units
 constexpr int32_t kRecordSize = 44;       // label and trailing records
 
 DegreePoint degrees_of_raw(int32_t x, int32_t y) {
-  return DegreePoint{x / 36000.0 - 180, 90 - y / 36000.0};
+  return DegreePoint{degrees_east_of_raw(x), degrees_north_of_raw(y)};
 }
 
 void find_polylines(DcwMapTile& tile) {
