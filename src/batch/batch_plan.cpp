@@ -150,7 +150,8 @@ int list_planned_files(const BatchOptions& options, const BatchContext& context,
   for (const BatchTile& tile : tiles) {
     const TileFiles planned = tile_files(options, tile);
     for (const std::string& file : planned.files) {
-      std::fprintf(context.listing, "%s%s\n", file.c_str(), file_exists(file) ? " (exists)" : "");
+      std::fprintf(context.listing, "%s%s\n", shown_name(file).c_str(),
+                   file_exists(file) ? " (exists)" : "");
     }
     if (planned.ends_batch) break;
   }

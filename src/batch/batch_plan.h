@@ -24,7 +24,8 @@ bool check_no_clobber(const BatchOptions& options, const std::vector<BatchTile>&
 // The dry run's listing: the files the batch would write, in the order it
 // writes them (for each tile its log, the target map files of the cells it
 // converts, its picture with --overview; up to a tile whose grid ends the batch
-// early), each on a line as output_path gives it, " (exists)" after those that
-// are there and would be replaced. Returns the exit status.
+// early), each on a line as output_path gives it (its control bytes shown as
+// \ooo, as in the batch's messages), " (exists)" after those that are there and
+// would be replaced. Returns the exit status.
 int list_planned_files(const BatchOptions& options, const BatchContext& context,
                        const std::vector<BatchTile>& tiles);

@@ -9,19 +9,22 @@ const char* message_of(const std::exception& error) {
   return memory ? kOutOfMemory : error.what();
 }
 
-std::string message_line(std::string_view text) {
-  std::string line = "dcw2dmf: ";
+std::string shown_name(std::string_view text) {
+  std::string shown;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 32 && byte != 127) {
-      line += c;
+      shown += c;
       continue;
     }
-    line += '\\';
-    line += static_cast<char>('0' + (byte >> 6));
-    line += static_cast<char>('0' + ((byte >> 3) & 7));
-    line += static_cast<char>('0' + (byte & 7));
+    shown += '\\';
+    shown += static_cast<char>('0' + (byte >> 6));
+    shown += static_cast<char>('0' + ((byte >> 3) & 7));
+    shown += static_cast<char>('0' + (byte & 7));
   }
-  line += '\n';
-  return line;
+  return shown;
+}
+
+std::string message_line(std::string_view text) {
+  return "dcw2dmf: " + shown_name(text) + "\n";
 }

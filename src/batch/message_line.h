@@ -8,6 +8,9 @@
 #include <string_view>
 
 std::string message_line(std::string_view text);
+// The text alone, its control bytes shown as in message_line: a name as a
+// listing shows it.
+std::string shown_name(std::string_view text);
 
 // What an error that ends the batch says: its own message, or "Out of memory"
 // when the memory asked for could not be had (the batch ends with the run-time

@@ -286,6 +286,23 @@ TEST(BatchDryRun, ABoxThatOnlyTouchesACellLeavesItOut) {
   }
 }
 
+// An output folder named with control bytes: the listing shows them as \ooo,
+// so that no name acts on the terminal it is listed on.
+TEST(BatchDryRun, NamesAreListedSafely) {
+  ScratchFolder scratch;
+  batch_fixture::write_demo_tiles("demo");
+  ParsedCommand command = parse_command_line({"convert", "-r", "30", "--bbox", "-125,44,-124.9,45",
+                                              "-o", "o\x1b]0;x\x07ut", "demo/N45W125.MAP"},
+                                             1);
+  ASSERT_EQ(command.action, CommandAction::convert) << command.message;
+  command.options.quiet = true;
+  const DryRun run = dry_run(command.options);
+  EXPECT_EQ(run.status, 0) << run.messages;
+  const std::vector<std::string> expected = {"o\\033]0;x\\007ut/W125.log",
+                                             "o\\033]0;x\\007ut/W125aa.dmf"};
+  EXPECT_EQ(run.lines, expected);
+}
+
 TEST(BatchDryRun, NoClobberRefusesBeforeWritingAnything) {
   ScratchFolder scratch;
   batch_fixture::write_demo_tiles("demo");
