@@ -17,17 +17,8 @@
 
 #include "gis/generated_lines.h"
 
-namespace {
-
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const std::string kFolder = "import_bench";
-
-struct ProcessRun {
-  double seconds = 0;
-  int64_t peak_kb = 0;
-};
 
 // Runs the program (found on the PATH when it has no slash) with its output
 // thrown away; fails the benchmark when it fails.
@@ -47,12 +38,19 @@ ProcessRun run_process(std::vector<std::string> arguments) {
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  ProcessRun run{std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss};
+  const auto seconds_of = [](timeval time) { return time.tv_sec + time.tv_usec / 1e6; };
+  ProcessRun run{std::chrono::duration<double>(Clock::now() - start).count(),
+                 seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime), usage.ru_maxrss};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(arguments[0] + " " + arguments[1] + " failed");
+    throw std::runtime_error(arguments[0] + (arguments.size() > 1 ? " " + arguments[1] : "") +
+                             " failed");
   }
   return run;
 }
+
+namespace {
+
+const std::string kFolder = "import_bench";
 
 ProcessRun timed_import(const std::string& source, const std::string& layer) {
   fs::remove_all(kFolder + "/tiles");

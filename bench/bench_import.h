@@ -11,4 +11,20 @@
 //                      core); import_peak_kB = the import's peak resident memory,
 //                      bytes_per_vertex = its growth over an import of one short
 //                      line, per vertex (goal: under 100).
+#include <cstdint>
+#include <string>
+#include <vector>
+
 void register_import_benchmarks();
+
+// A program run as a process of its own: its wall time, its processor time (user
+// and system) and its peak resident memory.
+struct ProcessRun {
+  double seconds = 0;
+  double cpu_seconds = 0;
+  int64_t peak_kb = 0;
+};
+
+// Runs the program (found on the PATH when it has no slash) with its output
+// thrown away; throws when it fails.
+ProcessRun run_process(std::vector<std::string> arguments);

@@ -33,6 +33,7 @@
 //                   its sixel picture scaled and encoded (the program's own
 //                   time; the terminal's drawing is not counted);
 //   import_vs_ogr2ogr  dcw2dmf import against ogr2ogr once per tile (bench_import.h);
+//   startup         the program's start as a process, beside /bin/true (bench_startup.h);
 //   overview/large  the overview picture of the large tile (every point record
 //                   drawn, its grid and names, the PNG file written), wall time
 //                   and the growth of private memory.
@@ -52,6 +53,7 @@
 #include "bench_engine.h"
 #include "bench_fixture.h"
 #include "bench_import.h"
+#include "bench_startup.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
 #include "grid/cell_transform.h"
@@ -547,6 +549,7 @@ void register_benchmarks() {
       ->Unit(benchmark::kMicrosecond);
   register_batch_benchmarks();
   register_import_benchmarks();
+  register_startup_benchmarks();
 }
 
 }  // namespace

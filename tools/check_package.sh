@@ -2,9 +2,9 @@
 # Checks the Debian package that `make package` built in the given build folder:
 # its control fields, that it holds exactly the stripped program, the manual page,
 # the guide with its documents, the copyright file, the changelog and (built with
-# GDAL) the OGR driver plugin, and that it installs into a scratch root, runs there
-# (GDAL loads the plugin from there) and is removed again without leaving a file
-# behind.
+# GDAL) the OGR driver plugin and the GDAL module, and that it installs into a
+# scratch root, runs there (the program loads its GDAL module from there, GDAL
+# the plugin) and is removed again without leaving a file behind.
 #   tools/check_package.sh build/package
 set -euo pipefail
 
@@ -45,11 +45,20 @@ done
 for picture in "$source_dir"/docs/pictures/*.png; do
   expected+=("./usr/share/doc/dcw2dmf/docs/pictures/$(basename "$picture")")
 done
-# A build with GDAL also holds the OGR driver plugin, in GDAL's plugin folder.
+# A build with GDAL also holds the OGR driver plugin, in GDAL's plugin folder,
+# and the GDAL module, in the program's own library folder; the module links
+# GDAL, so the package depends on it.
 plugin_dir=$(sed -n 's/^DCW_GDAL_PLUGIN_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+module_dir=$(sed -n 's/^DCW_GDAL_MODULE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 if [ -n "$plugin_dir" ]; then
   case $plugin_dir in /*) ;; *) plugin_dir=/usr/$plugin_dir ;; esac
   expected+=(".$plugin_dir/ogr_DCWMAP.so")
+fi
+if [ -n "$module_dir" ]; then
+  case $module_dir in /*) ;; *) module_dir=/usr/$module_dir ;; esac
+  expected+=(".$module_dir/dcw2dmf_gdal.so")
+  field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -q '^libgdal' \
+    || fail "Depends '$(field Depends)' lacks libgdal"
 fi
 awk '$1 !~ /^d/ {print $6}' "$scratch/contents" | sort > "$scratch/files"
 printf '%s\n' "${expected[@]}" | sort > "$scratch/expected"
@@ -122,6 +131,22 @@ timeout 10 "$root/usr/bin/dcw2dmf" < /dev/null > "$scratch/out" 2> "$scratch/err
 said=$(timeout 10 "$root/usr/bin/dcw2dmf" --version < /dev/null) \
   || fail "the installed program's --version did not exit with status 0"
 [ "$said" = "dcw2dmf $version" ] || fail "the installed program's --version said '$said'"
+# The installed program loads its installed GDAL module (import --help is answered
+# by the module); the module is stripped and not executable, as the plugin.
+if [ -n "$module_dir" ]; then
+  module=$root$module_dir/dcw2dmf_gdal.so
+  [ "$(stat -c %a "$module")" = 644 ] || fail "the GDAL module's mode is $(stat -c %a "$module"), not 644"
+  if readelf --section-headers "$module" | grep -Eq '\.(debug_|symtab)'; then
+    fail "the GDAL module is not stripped"
+  fi
+  timeout 10 "$root/usr/bin/dcw2dmf" import --help < /dev/null > "$scratch/out" 2> "$scratch/err" \
+    || fail "the installed program's import --help failed: $(cat "$scratch/err")"
+  grep -q '^Usage: dcw2dmf import' "$scratch/out" \
+    || fail "the installed program's import --help said '$(head -n 1 "$scratch/out")'"
+  if readelf --dynamic "$root/usr/bin/dcw2dmf" | grep -q 'NEEDED.*libgdal'; then
+    fail "the installed program links GDAL itself"
+  fi
+fi
 if [ -n "$plugin_dir" ]; then
   plugin=$root$plugin_dir/ogr_DCWMAP.so
   [ "$(stat -c %a "$plugin")" = 644 ] || fail "the plugin's mode is $(stat -c %a "$plugin"), not 644"

@@ -128,8 +128,9 @@ int run_export_command(const std::vector<std::string>& arguments) {
   }
   if (!parsed.message.empty()) return refuse_usage(parsed.message);
   const ExportOptions& options = parsed.options;
-  if (options.format == ExportFormat::geopackage && !geopackage_available()) {
-    return refuse_without_gdal("GeoPackage export");
+  std::string unavailable;
+  if (options.format == ExportFormat::geopackage && !geopackage_available(unavailable)) {
+    return refuse_unavailable(unavailable, "GeoPackage export");
   }
   std::string message;
   const std::vector<std::string> files = expand_operands(options.operands, message);

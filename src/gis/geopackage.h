@@ -5,7 +5,9 @@
 
 #include "gis/exported_maps.h"
 
-bool geopackage_available();
+// True when GeoPackage files can be written; otherwise false with why not in
+// why ("this build has no GDAL", ...).
+bool geopackage_available(std::string& why);
 
 // Writes a new GeoPackage at path. Returns what went wrong, or "" when all is written.
 std::string write_geopackage(const ExportedMaps& maps, const std::string& path);

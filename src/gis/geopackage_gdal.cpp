@@ -110,9 +110,11 @@ std::string last_gdal_message(const char* otherwise) {
 
 }  // namespace
 
-bool geopackage_available() {
+bool geopackage_available(std::string& why) {
   GDALAllRegister();
-  return GDALGetDriverByName("GPKG") != nullptr;
+  if (GDALGetDriverByName("GPKG") != nullptr) return true;
+  why = "GDAL has no GPKG driver";
+  return false;
 }
 
 std::string write_geopackage(const ExportedMaps& maps, const std::string& path) {

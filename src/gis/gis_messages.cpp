@@ -10,8 +10,12 @@ int refuse_usage(std::string_view message) {
   return 2;
 }
 
-int refuse_without_gdal(std::string_view what) {
-  std::fprintf(stderr, "dcw2dmf: this build has no GDAL: %.*s is not available\n",
-               static_cast<int>(what.size()), what.data());
+int refuse_unavailable(std::string_view why, std::string_view what) {
+  std::fprintf(stderr, "dcw2dmf: %.*s: %.*s is not available\n", static_cast<int>(why.size()),
+               why.data(), static_cast<int>(what.size()), what.data());
   return 2;
+}
+
+int refuse_without_gdal(std::string_view what) {
+  return refuse_unavailable(kWithoutGdal, what);
 }

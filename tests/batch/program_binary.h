@@ -20,10 +20,12 @@ struct ProgramRun {
   std::string out, err;
 };
 
-// The built program with the arguments, in the folder, standard input from
-// /dev/null and standard output and error into files: none a terminal.
+// The built program (or another copy of it) with the arguments, in the folder,
+// standard input from /dev/null and standard output and error into files: none
+// a terminal.
 inline ProgramRun run_program_binary(const std::vector<std::string>& arguments,
-                                     const fs::path& folder) {
+                                     const fs::path& folder,
+                                     const std::string& program = DCW_BINARY) {
   const fs::path out = folder / ".stdout", err = folder / ".stderr";
   const pid_t child = fork();
   if (child == 0) {
@@ -34,7 +36,7 @@ inline ProgramRun run_program_binary(const std::vector<std::string>& arguments,
     dup2(null_device, STDIN_FILENO);
     dup2(out_fd, STDOUT_FILENO);
     dup2(err_fd, STDERR_FILENO);
-    std::vector<std::string> bounded = {"timeout", "-k", "2", "120", DCW_BINARY};
+    std::vector<std::string> bounded = {"timeout", "-k", "2", "120", program};
     bounded.insert(bounded.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : bounded) argv.push_back(argument.data());
