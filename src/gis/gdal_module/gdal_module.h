@@ -4,8 +4,9 @@
 // GDAL's libraries, only when a command needs them, so every other command
 // starts without them. These are its entry points, looked up by name; each does
 // what the function of the same name without the prefix does (gis_commands.h,
-// source_lines.h, geopackage.h). Their C names carry no C++ types in the symbol:
-// program and module are always built together, from the same sources.
+// source_lines.h, geopackage.h). They have C names, but their parameters are
+// the program's own C++ records: program and module are built together, from
+// the same sources, and installed together.
 #include <string>
 #include <vector>
 
