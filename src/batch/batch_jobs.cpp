@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 
+#include "batch/batch_ahead.h"
 #include "batch/batch_stop.h"
 #include "batch/batch_tile_turns.h"
 #include "batch/batch_writer.h"
@@ -38,8 +39,9 @@ Job hand_out(BatchRun& run, TileRun& tile, std::size_t at) {
 // order not handed out yet, and only when the writer waits for it; otherwise
 // the job waits (tile_coming) until the writer has written some, or leaves once
 // nothing before the stop is left.
-Job next_for_writer(BatchRun& run, bool& tile_coming) {
+Job next_for_writer(BatchRun& run, bool& tile_coming, bool& held_back) {
   tile_coming = !run.write_halted;
+  held_back = true;
   for (std::size_t i = run.first_open; i < run.runs.size(); ++i) {
     TileRun& tile = *run.runs[i];
     if (!tile.started) return {};
@@ -63,9 +65,11 @@ Job next_for_writer(BatchRun& run, bool& tile_coming) {
 // out: its first cells once it has started, its own cells once it is released;
 // once the batch stops, only the cells before the stop. None when the tiles
 // before the one that ends the batch have handed out all of theirs. With many
-// jobs, at most most_in_flight cells ahead of the writer.
-Job next_cell(BatchRun& run, bool& tile_coming) {
-  if (!run.direct && run.in_flight >= run.most_in_flight) return next_for_writer(run, tile_coming);
+// jobs, at most most_in_flight cells ahead of the writer, holding at most
+// kMostHeldBytes.
+Job next_cell(BatchRun& run, bool& tile_coming, bool& held_back) {
+  if (!run.direct && (run.in_flight >= run.most_in_flight || run.held_bytes >= kMostHeldBytes))
+    return next_for_writer(run, tile_coming, held_back);
   for (std::size_t i = run.first_open; i < run.runs.size(); ++i) {
     TileRun& tile = *run.runs[i];
     const std::size_t allowed = cells_allowed(run, tile.number);
@@ -89,7 +93,9 @@ Job next_cell(BatchRun& run, bool& tile_coming) {
 
 // The next tile read first, while it may be: its cells wait for nothing else.
 // Then the next cell; when there is none yet, the job waits for a tile being
-// read. None when the batch is done or has stopped.
+// read, or, held back with the most cells ahead of the writer, until the
+// writer has room or waits for a cell. None when the batch is done or has
+// stopped.
 Job take_job(BatchRun& run) {
   std::unique_lock<std::mutex> lock(run.mutex);
   // Counted before the cells are looked at, so that a writer freeing a place
@@ -102,12 +108,13 @@ Job take_job(BatchRun& run) {
       add_tile(run, lock);
       continue;
     }
-    bool tile_coming = false;
-    job = next_cell(run, tile_coming);
+    bool tile_coming = false, held_back = false;
+    job = next_cell(run, tile_coming, held_back);
     if (job.tile != nullptr) break;
     if (may_read_next_tile(run)) continue;
     if (!tile_coming) break;
-    run.tile_started.wait_for(lock, std::chrono::milliseconds(100));
+    (held_back ? run.writer_moved : run.tile_started)
+        .wait_for(lock, std::chrono::milliseconds(100));
   }
   --run.looking;
   return job;

@@ -6,8 +6,9 @@
 // is read, its own cells (those after its first cell that begins a block, whose
 // states need nothing of the tiles before it) may go at once; in tile order it
 // then starts, its first cells' states found from the state the tiles before it
-// left. The files reach the disk in conversion order, written by one job at a
-// time while the others go on converting (batch_writer.h). A run-time error or
+// left. The files reach the folder in conversion order, named by one job at a
+// time while the others go on converting and writing cells ahead into files
+// with no name (batch_writer.h, batch_ahead.h). A run-time error or
 // a signal stops the batch once the cells before it are done (batch_stop.h).
 #include <atomic>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -124,16 +126,25 @@ struct BatchRun {
   std::condition_variable done{};
   int running = 0;  // jobs still at work, under done_mutex
   // One job: each cell written into its file as it is converted. More: cells
-  // converted into memory, the files written in order by the writer.
+  // converted into memory (and written ahead), the files named in order by the writer.
   bool direct = false;
   std::atomic<int64_t> in_flight{0};  // cells handed out, not yet written
   int64_t most_in_flight = 0;         // beyond it, only the cell the writer waits for is handed out
-  std::atomic<int> looking{0};        // jobs in take_job: the writer wakes one when it has written
-  std::atomic<uint64_t> writer_place{0};  // where the writer stands (writer_place_of)
-  std::atomic<bool> write_halted{false};  // the batch has stopped: the writer writes no more
-  std::mutex write_mutex{};    // guards what follows and what the tiles say is the writer's
-  bool writing = false;        // a job is the writer (the mutex let go while it writes)
-  std::size_t write_tile = 0;  // the tile the writer is at, in the batch's order
+  std::atomic<std::size_t> held_bytes{0};  // held by the cells done, not yet written
+  std::atomic<int> looking{0};  // jobs in take_job: the writer may wake one (writer_moved)
+  std::condition_variable writer_moved{};  // the writer has room for more cells, or waits for one
+  std::atomic<uint64_t> writer_place{0};   // where the writer stands (writer_place_of)
+  std::atomic<bool> write_halted{false};   // the batch has stopped: the writer writes no more
+  std::mutex write_mutex{};      // guards what follows and what the tiles say is the writer's
+  bool writing = false;          // a job is the writer (the mutex let go while it writes)
+  std::size_t write_tile = 0;    // the tile the writer is at, in the batch's order
+  TileRun* write_run = nullptr;  // that tile, once it has started
+  // Cells written ahead into files with no name (batch_ahead.h); the jobs write
+  // them holding ahead_mutex shared.
+  std::shared_mutex ahead_mutex{};
+  std::atomic<bool> ahead_off{false};  // none written ahead from now on
+  bool ahead_dropped = false;          // those not named given up, under ahead_mutex
+  std::atomic<int> files_ahead{0};     // written ahead and open
 };
 
 // A tile's number and a cell's as one number, for the writer's place.

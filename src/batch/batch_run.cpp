@@ -121,6 +121,7 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
   const int64_t most_jobs = std::max<int64_t>(1, total_cells(tiles));
   const int jobs = static_cast<int>(std::min<int64_t>(options.jobs, most_jobs));
   run.direct = jobs == 1;
+  run.ahead_off = run.ahead_dropped = run.direct;  // one job writes each cell in its turn
   run.most_in_flight = int64_t{kCellsAheadPerJob} * jobs;
   run_jobs(run, jobs, start);
   const int signal_number = stop_signal_caught();

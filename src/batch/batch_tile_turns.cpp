@@ -13,6 +13,14 @@
 
 namespace {
 
+// A tile released or started, or a streamed tile's cell done: the jobs waiting
+// for a tile look again, and those held back too (the writer may wait for one
+// of its cells).
+void tell_waiting_jobs(BatchRun& run) {
+  run.tile_started.notify_all();
+  run.writer_moved.notify_all();
+}
+
 // The cells in the per-file run's order; a row or cell that cannot be planned
 // raises, and the cells before it stay.
 void plan_cells(const BatchRun& run, TileRun& tile, const SourceMapHeader& header) {
@@ -98,7 +106,7 @@ void release_tile(BatchRun& run, TileRun& tile) {
   tile.outcomes.resize(tile.cell_count);
   tile.handed_own = tile.own_from;
   tile.own_end = tile.cell_count;
-  run.tile_started.notify_all();
+  tell_waiting_jobs(run);
 }
 
 // The tiles read whose own cells may go before their turn: those after tiles
@@ -148,7 +156,7 @@ void start_in_turn(BatchRun& run, TileRun& tile) {
   if (tile.pending) run.ended = true;
   tile.started = true;
   ++run.tiles_started;
-  run.tile_started.notify_all();
+  tell_waiting_jobs(run);
 }
 
 // The tiles read whose turn has come, started one after another: a job that
@@ -214,5 +222,5 @@ void streamed_cell_done(BatchRun& run, TileRun& tile, std::size_t at, const Poly
     }
   }
   start_ready_tiles(run);
-  run.tile_started.notify_all();
+  tell_waiting_jobs(run);
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "batch/batch_ahead.h"
 #include "batch/batch_memory.h"
 #include "batch/batch_stop.h"
 #include "batch/message_line.h"
@@ -12,6 +13,7 @@
 #include "platform/calendar_clock.h"
 #include "platform/fatal_error.h"
 #include "platform/file_open.h"
+#include "platform/signals.h"
 #include "platform/temporary_files.h"
 #include "target_map/indexed_extraction.h"
 #include "target_map/target_header.h"
@@ -27,6 +29,7 @@ enum class Step : uint8_t { log, cell, end };
 // run-time error at a cell ends it before that cell: its tile's log is opened
 // all the same, as the one-job run opens it before it meets the error.
 bool stopped_before(BatchRun& run, const CellPlace& place, Step step) {
+  if (!run.failed && stop_signal_caught() == 0) return false;  // the usual case, without a lock
   std::optional<CellPlace> signal, failure;
   {
     const std::lock_guard<std::mutex> lock(run.mutex);
@@ -49,12 +52,25 @@ bool stopped_before(BatchRun& run, const CellPlace& place, Step step) {
   return true;
 }
 
-// The tile the writer stands in, once it has started; nullptr before.
+// The tile the writer stands in, once it has started; nullptr before. Kept
+// until the writer moves on, so that the batch's mutex is taken once a tile.
 TileRun* writer_tile(BatchRun& run) {
+  if (run.write_run != nullptr) return run.write_run;
   const std::lock_guard<std::mutex> lock(run.mutex);
   if (run.write_tile >= run.runs.size()) return nullptr;
   TileRun* tile = run.runs[run.write_tile].get();
-  return tile->started ? tile : nullptr;
+  if (tile->started) run.write_run = tile;
+  return run.write_run;
+}
+
+// A job held back by the most cells ahead woken: one at a time, and only once
+// half of them are written (or the writer waits for a cell), so that the jobs
+// the writer keeps busy go on without sleeping and the others sleep on,
+// instead of a wake for every file written.
+void wake_held_back(BatchRun& run) {
+  if (run.looking == 0) return;
+  const std::lock_guard<std::mutex> lock(run.mutex);
+  run.writer_moved.notify_one();
 }
 
 // The writer's new place told to the jobs, and one cell fewer ahead of it
@@ -63,9 +79,14 @@ void writer_moved(BatchRun& run, std::size_t tile, std::size_t cell, bool after_
   run.writer_place = writer_place_of(tile, cell);
   if (run.direct) return;
   if (after_a_cell) --run.in_flight;
-  if (run.looking == 0) return;
+  if (run.in_flight <= run.most_in_flight / 2) wake_held_back(run);
+}
+
+// The writer stops for good: the jobs held back leave at once.
+void halt_writer(BatchRun& run) {
+  run.write_halted = true;
   const std::lock_guard<std::mutex> lock(run.mutex);
-  run.tile_started.notify_one();
+  run.writer_moved.notify_all();
 }
 
 // The tile's picture drawn under a temporary name, then given its own.
@@ -85,12 +106,18 @@ void write_whole_overview(const BatchRun& run, const TileRun& tile, const std::s
   }
 }
 
-// The log closed, the picture drawn, and what only the cells needed let go.
+// The log closed, the picture drawn (once more on a full disk, after the files
+// written ahead are dropped), and what only the cells needed let go.
 void finish_tile(BatchRun& run, TileRun& tile, std::string& file) {
   if (writes_log(run, tile)) close_processing_log(tile.log);
   if (run.options.overview && writes_log(run, tile)) {
     file = output_path(run.options, tile.tile->base_name + ".png");
-    write_whole_overview(run, tile, file);
+    try {
+      write_whole_overview(run, tile, file);
+    } catch (const std::exception& error) {
+      if (!retry_after_full_disk(run, error)) throw;
+      write_whole_overview(run, tile, file);
+    }
     run.tally.files_written += 1;
   }
   run.tally.tiles_done += 1;
@@ -117,19 +144,55 @@ bool finish_cells(BatchRun& run, TileRun& tile) {
   return true;
 }
 
-// The cell's file on the disk under its name (a held one written out, one that
-// outgrew its memory converted again straight into its file), then its line in
-// the log. False when the batch ends here.
+// The cell's file on the disk under its name: a held one written out (or the
+// file written ahead named), one that outgrew its memory converted again
+// straight into its file.
+void write_cell_file(BatchRun& run, const TileRun& tile, const CellJob& job, CellOutcome& outcome,
+                     const std::string& path) {
+  if (outcome.held.writing != Writing::held) return;
+  if (outcome.held.overflowed) {
+    outcome = convert_cell(run, tile, job, create_text_file(path, Writing::whole));
+    return;
+  }
+  const bool ahead = outcome.held.fd >= 0;
+  try {
+    write_held_text_file(outcome.held);
+  } catch (...) {
+    if (ahead) file_ahead_closed(run);
+    throw;
+  }
+  if (ahead) file_ahead_closed(run);
+}
+
+// The cell's line in the log; on a full disk, once the files written ahead are
+// dropped, the log cut back to where it was and the line written again.
+void write_cell_line(BatchRun& run, TileRun& tile, const CellJob& job, const CellOutcome& outcome) {
+  const int64_t length = run.ahead_dropped ? 0 : text_file_length(tile.log.file);  // for a retry
+  try {
+    log_cell(tile.log, job.cell.target_file_name, outcome.point_total, outcome.label_lines,
+             job.cell.top_latitude, job.cell.left_longitude);
+  } catch (const std::exception& error) {
+    if (!retry_after_full_disk(run, error)) throw;
+    cut_text_file(tile.log.file, length);
+    log_cell(tile.log, job.cell.target_file_name, outcome.point_total, outcome.label_lines,
+             job.cell.top_latitude, job.cell.left_longitude);
+  }
+}
+
+// The cell's file, then its line in the log, each done once more on a full
+// disk after the files written ahead are dropped. False when the batch ends
+// here.
 bool write_cell(BatchRun& run, TileRun& tile, std::size_t at) {
   CellOutcome& outcome = tile.outcomes[at];
   if (outcome.skipped) return true;
   const CellJob& job = tile.cells[at];
   const std::string path = output_path(run.options, job.cell.target_file_name);
   try {
-    if (outcome.held.writing == Writing::held && outcome.held.overflowed) {
-      outcome = convert_cell(run, tile, job, create_text_file(path, Writing::whole));
-    } else if (outcome.held.writing == Writing::held) {
-      write_held_text_file(outcome.held);
+    try {
+      write_cell_file(run, tile, job, outcome, path);
+    } catch (const std::exception& error) {
+      if (!retry_after_full_disk(run, error)) throw;
+      write_cell_file(run, tile, job, outcome, path);
     }
   } catch (const std::exception& error) {
     report_error(run, tile, at, path, message_of(error));
@@ -140,8 +203,7 @@ bool write_cell(BatchRun& run, TileRun& tile, std::size_t at) {
   run.tally.cells_done += 1;
   run.tally.points += outcome.point_total;
   try {
-    log_cell(tile.log, job.cell.target_file_name, outcome.point_total, outcome.label_lines,
-             job.cell.top_latitude, job.cell.left_longitude);
+    write_cell_line(run, tile, job, outcome);
   } catch (const std::exception& error) {
     report_error(run, tile, at + 1, tile.log.name, message_of(error));
     return false;
@@ -157,7 +219,7 @@ bool write_next(BatchRun& run, std::unique_lock<std::mutex>& lock) {
   bool going = true;
   if (!tile->log_tried) {
     if (stopped_before(run, {tile->number, 0}, Step::log)) {
-      run.write_halted = true;
+      halt_writer(run);
       return false;
     }
     lock.unlock();
@@ -166,26 +228,34 @@ bool write_next(BatchRun& run, std::unique_lock<std::mutex>& lock) {
     tile->log_tried = true;
   } else if (tile->logged < tile->cell_count) {
     if (stopped_before(run, {tile->number, tile->logged}, Step::cell)) {
-      run.write_halted = true;
+      halt_writer(run);
       return false;
     }
-    if (!tile->outcomes[tile->logged].done) return false;
+    if (!tile->outcomes[tile->logged].done) {
+      wake_held_back(run);  // it may wait for a job to take the cell
+      return false;
+    }
+    const std::size_t held = tile->outcomes[tile->logged].held.buffer.size();
     lock.unlock();
     going = write_cell(run, *tile, tile->logged);
+    run.held_bytes -= held;
     lock.lock();
     if (going) ++tile->logged;
     writer_moved(run, tile->number, tile->logged, true);
   } else {
     if (stopped_before(run, {tile->number, tile->cell_count}, Step::end)) {
-      run.write_halted = true;
+      halt_writer(run);
       return false;
     }
     lock.unlock();
     going = finish_cells(run, *tile);
     lock.lock();
-    if (going) writer_moved(run, ++run.write_tile, 0, false);
+    if (going) {
+      run.write_run = nullptr;
+      writer_moved(run, ++run.write_tile, 0, false);
+    }
   }
-  if (!going) run.write_halted = true;
+  if (!going) halt_writer(run);
   return going;
 }
 
@@ -221,22 +291,20 @@ bool open_tile_log(BatchRun& run, TileRun& tile) {
   tile.log_tried = true;
   const std::string name = output_path(run.options, tile.tile->base_name);
   try {
-    open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock,
-                        Writing::whole_shown);
+    try {
+      open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock,
+                          Writing::whole_shown);
+    } catch (const FatalError& error) {
+      if (!retry_after_full_disk(run, error)) throw;
+      open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock,
+                          Writing::whole_shown);
+    }
   } catch (const FatalError& error) {
     report_error(run, tile, 0, name + ".log", message_of(error), true);
     return false;
   }
   run.tally.files_written += 1;  // on the disk from now on, whatever stops the batch
   return true;
-}
-
-void record_outcome(BatchRun& run, TileRun& tile, std::size_t at, CellOutcome outcome) {
-  {
-    const std::lock_guard<std::mutex> lock(run.write_mutex);
-    tile.outcomes[at] = std::move(outcome);
-  }
-  write_in_order(run);
 }
 
 void write_in_order(BatchRun& run) {

@@ -23,9 +23,11 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// Writes the buffer out and empties it; false on a failed write.
+// Writes the buffer out and empties it; false on a failed write. A held
+// file's bytes are never written through its descriptor (the file written
+// ahead holds them already).
 bool drain_buffer(TextFile& file) {
-  if (file.fd < 0) {
+  if (file.fd < 0 || file.writing == Writing::held) {
     file.buffer.clear();
     return true;
   }
@@ -139,12 +141,43 @@ TextFile hold_text_file(const std::string& name, std::size_t limit) {
   return file;
 }
 
-// The held bytes become the file's buffer, which closing writes out at once.
+// The held bytes written in one write (or the file written ahead taken over),
+// then closed and named; the bytes let go only then.
 void write_held_text_file(TextFile& held) {
-  TextFile file = open_text_file(held.name, Writing::whole);
-  file.buffer.swap(held.buffer);
-  std::string().swap(held.buffer);
+  TextFile file;
+  if (held.fd >= 0) {
+    file.fd = std::exchange(held.fd, -1);
+    file.writing = Writing::whole;
+    file.unnamed = true;
+    file.name = held.name;
+  } else {
+    file = open_text_file(held.name, Writing::whole);
+    if (!write_all(file.fd, held.buffer)) raise_fatal(kDiskFull);  // given up by its destructor
+  }
   close_text_file(file);
+  std::string().swap(held.buffer);
+}
+
+bool write_held_ahead(TextFile& held, bool& disk_full) {
+  disk_full = false;
+  const int fd = open_unnamed_file_beside(held.name);
+  if (fd < 0) {
+    disk_full = is_full_disk_error(errno);
+    return false;
+  }
+  errno = 0;
+  if (!write_all(fd, held.buffer)) {
+    disk_full = errno == 0 || is_full_disk_error(errno);  // a short write: no room
+    ::close(fd);
+    return false;
+  }
+  held.fd = fd;
+  return true;
+}
+
+void drop_held_ahead(TextFile& held) {
+  if (held.fd >= 0) ::close(held.fd);
+  held.fd = -1;
 }
 
 namespace {
@@ -179,6 +212,20 @@ void write_bytes_through(TextFile& file, std::string_view bytes) {
 
 void flush_text_file(TextFile& file) {
   if (!drain_buffer(file)) raise_fatal(kDiskFull);
+}
+
+int64_t text_file_length(TextFile& file) {
+  flush_text_file(file);
+  const off_t at = file.fd < 0 ? -1 : ::lseek(file.fd, 0, SEEK_CUR);
+  if (at < 0) raise_fatal(kDeviceIoError);
+  return static_cast<int64_t>(at);
+}
+
+void cut_text_file(TextFile& file, int64_t length) {
+  file.buffer.clear();
+  if (file.fd < 0 || ::ftruncate(file.fd, static_cast<off_t>(length)) != 0 ||
+      ::lseek(file.fd, static_cast<off_t>(length), SEEK_SET) < 0)
+    raise_fatal(kDeviceIoError);
 }
 
 namespace {

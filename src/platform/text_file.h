@@ -8,7 +8,8 @@
 // under a temporary name (temporary_files.h), and takes its name only when it
 // is closed complete; a file given up before (destroyed unclosed) is removed.
 // Held, its bytes are only gathered in memory, up to a limit, and written out
-// whole later (write_held_text_file).
+// whole later (write_held_text_file); meanwhile they may also be written ahead
+// into a file with no name (write_held_ahead), which then only takes its name.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +21,7 @@
 enum class Writing : uint8_t { in_place, whole, whole_shown, held };
 
 struct TextFile {
-  int fd = -1;
+  int fd = -1;  // held: the file with no name its bytes were written ahead into, if any
   Writing writing = Writing::in_place;
   std::size_t buffer_limit = 0;  // the buffer takes bytes without a call while below it
   bool overflowed = false;       // held: more bytes came than the limit; none kept
@@ -48,8 +49,18 @@ TextFile create_text_file(const std::string& name, Writing writing = Writing::in
 TextFile hold_text_file(const std::string& name, std::size_t limit);
 // A held file (not overflowed) written out whole: created as create_text_file
 // makes a file written whole, its bytes written in one write, closed and given
-// its name; its memory let go.
+// its name; its memory let go. Written ahead, its file with no name only takes
+// its name. On a failure it raises with its bytes still held (the file written
+// ahead given up), so that it may be written again.
 void write_held_text_file(TextFile& held);
+// A held file's bytes (not overflowed) written ahead of their turn into a new
+// file with no name beside its name, kept open, the bytes still held: true.
+// False, nothing kept on the disk, where the system makes no such files or the
+// write fails; disk_full tells whether for want of space.
+bool write_held_ahead(TextFile& held, bool& disk_full);
+// The file a held file's bytes were written ahead into given up (it takes no
+// space from then on); the bytes stay held.
+void drop_held_ahead(TextFile& held);
 // write_bytes when the bytes do not simply join the buffer: the file is not
 // open, the buffer must be written out first, the bytes are too many for it,
 // or the file is held.
@@ -63,6 +74,10 @@ inline void write_bytes(TextFile& file, std::string_view bytes) {
   write_bytes_through(file, bytes);
 }
 void flush_text_file(TextFile& file);
+// The bytes in the file so far, its buffer flushed first.
+int64_t text_file_length(TextFile& file);
+// The file cut back to a length it had (text_file_length), writing on from there.
+void cut_text_file(TextFile& file, int64_t length);
 // Flush and close; raises "Disk full" on failure. Written whole, the file then
 // takes its name ("Path/File access error" when it cannot).
 void close_text_file(TextFile& file);

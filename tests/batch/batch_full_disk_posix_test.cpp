@@ -1,16 +1,19 @@
 // A disk that fills up during a batch: with 8 jobs the folder is the one the
 // one-job run leaves on a disk of that size, file for file and byte for byte
-// (the cells converted ahead wait in memory, and reach the disk in conversion
-// order only). The disk is a small memory file system mounted for the test
-// (skipped where the test may not mount one).
+// (the cells converted ahead are written into files with no name, which the
+// first full disk drops, and reach the folder in conversion order only). The
+// disk is a small memory file system mounted for the test (skipped where the
+// test may not mount one).
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "batch/batch_fixture.h"
 #include "batch/random_tiles.h"
@@ -37,15 +40,45 @@ struct SmallDisk {
   }
 };
 
-TEST(BatchFullDisk, ManyJobsLeaveTheOneJobFolder) {
-  ScratchFolder scratch;
-  const fs::path tiles = scratch.path / "tiles";
+// Three tiles of 6,000 point records.
+fs::path write_tiles(const fs::path& scratch) {
+  const fs::path tiles = scratch / "tiles";
   fs::create_directories(tiles);
   for (int i = 1; i <= 3; ++i) {
     program_fixture::write_file(
         tiles / ("TLA0000" + std::to_string(i) + ".MAP"),
         random_tiles::random_tile(60u + static_cast<uint32_t>(i), {}, 6000));
   }
+  return tiles;
+}
+
+std::size_t pages_of(std::size_t bytes, std::size_t page) {
+  return (bytes + page - 1) / page;
+}
+
+// The pages of a memory file system that the one-job run has filled just
+// after the file of the first cell whose log line needs a new page of the log,
+// worked out from that run's complete first log and files: a disk of that size
+// is full there, so the run ends at that log line, where a file written ahead
+// and not dropped would have taken the log's page. 0 when no line needs one.
+std::size_t pages_full_at_a_log_line(const std::map<std::string, std::string>& complete,
+                                     const std::string& log_name, std::size_t page) {
+  const std::string& log = complete.at(log_name);
+  std::size_t at = log.find("\r\n", log.find("\r\n") + 2) + 2;  // after the two head lines
+  std::size_t used = pages_of(at, page);
+  while (at < log.size()) {
+    const std::size_t end = log.find("\r\n", at) + 2;
+    const std::string_view line = std::string_view(log).substr(at, end - at);
+    used += pages_of(complete.at(std::string(line.substr(0, line.find(' ')))).size(), page);
+    if (pages_of(end, page) > pages_of(at, page)) return used;
+    at = end;
+  }
+  return 0;
+}
+
+TEST(BatchFullDisk, ManyJobsLeaveTheOneJobFolder) {
+  ScratchFolder scratch;
+  const fs::path tiles = write_tiles(scratch.path);
   for (const char* size : {"16k", "64k", "256k"}) {
     SCOPED_TRACE(std::string("disk of ") + size);
     std::map<std::string, std::string> one_job;
@@ -66,6 +99,47 @@ TEST(BatchFullDisk, ManyJobsLeaveTheOneJobFolder) {
       for (const auto& [name, bytes] : left) {
         EXPECT_TRUE(one_job.count(name) && one_job.at(name) == bytes) << name;
       }
+    }
+  }
+}
+
+// A disk full at a log line, at radius 5 where a tile's log outgrows a page:
+// of that size the run ends at the line (the message names the log); a page
+// larger, the line takes the last page and the next cell's file meets the full
+// disk. Either way a file written ahead takes the log's page first, so the
+// files written ahead are dropped, the log cut back and the line written
+// again: the log ends exactly where the one-job run's ends.
+TEST(BatchFullDisk, ADiskFullAtALogLineLeavesTheOneJobLog) {
+  ScratchFolder scratch;
+  const fs::path tiles = write_tiles(scratch.path);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::size_t pages = 0;
+  {
+    SmallDisk disk(scratch.path / "disk", "64m");
+    if (!disk.mounted) GTEST_SKIP() << "no memory file system may be mounted here";
+    const batch_fixture::BatchResult run =
+        batch_fixture::batch_run(batch_fixture::options_for({tiles.string()}, 5.0f, 1), disk.path);
+    ASSERT_EQ(run.status, 0) << run.messages;
+    pages = pages_full_at_a_log_line(batch_fixture::whole_folder(disk.path), "00001.log", page);
+  }
+  ASSERT_GT(pages, 0u);
+  for (const std::size_t more : {0u, 1u}) {
+    const std::string size = std::to_string((pages + more) * page / 1024) + "k";
+    SCOPED_TRACE("disk of " + size);
+    const std::string full_at = more == 0 ? "00001.log: " : ".dmf: ";
+    std::map<std::string, std::string> one_job;
+    for (const int jobs : {1, 8, 8, 8, 8, 8}) {
+      SmallDisk disk(scratch.path / "disk", size);
+      ASSERT_TRUE(disk.mounted);
+      const batch_fixture::BatchResult run = batch_fixture::batch_run(
+          batch_fixture::options_for({tiles.string()}, 5.0f, jobs), disk.path);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(run.messages.ends_with(full_at + kDiskFull + "\n")) << run.messages;
+      if (jobs == 1) {
+        one_job = batch_fixture::whole_folder(disk.path);
+        continue;
+      }
+      batch_fixture::expect_same_files(one_job, batch_fixture::whole_folder(disk.path));
     }
   }
 }
