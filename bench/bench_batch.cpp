@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,11 +116,16 @@ pid_t start_program(int jobs, float radius, const std::string& output,
   return child;
 }
 
-pid_t wait_for_program() {
+pid_t wait_for_program(double* cpu_seconds) {
   int status = 0;
-  const pid_t child = waitpid(-1, &status, 0);
+  rusage usage{};
+  const pid_t child = wait4(-1, &status, 0, &usage);
   if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw std::runtime_error("the batch failed");
+  if (cpu_seconds != nullptr) {
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec * 1e-6; };
+    *cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  }
   return child;
 }
 
@@ -131,12 +137,13 @@ namespace {
 // the file system writes a replaced file out to the disk when it is closed,
 // which would time the disk rather than the batch (and whichever run came
 // second).
+// With cpu_seconds, the processor time it took (user and system).
 double timed_program(int jobs, float radius, const std::string& output,
-                     const std::vector<std::string>& operands) {
+                     const std::vector<std::string>& operands, double* cpu_seconds = nullptr) {
   std::filesystem::remove_all(output);
   const Clock::time_point start = Clock::now();
   start_program(jobs, radius, output, operands);
-  wait_for_program();
+  wait_for_program(cpu_seconds);
   return seconds_since(start);
 }
 
@@ -309,25 +316,6 @@ CopiesRun timed_named_copies(const TileShares& copies, float radius) {
   return run;
 }
 
-// As many empty files as the batch wrote into output, created and closed one
-// after another in a folder of their own: the file system's part of the batch
-// that no number of jobs shortens, since it makes the files of one folder one
-// at a time (the folder's lock).
-double timed_file_creation(const std::string& output, const std::string& folder) {
-  const auto count = std::distance(std::filesystem::directory_iterator(output),
-                                   std::filesystem::directory_iterator());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const Clock::time_point start = Clock::now();
-  for (std::ptrdiff_t i = 0; i < count; ++i) {
-    TextFile file = create_text_file(folder + "/" + std::to_string(i) + ".dmf");
-    close_text_file(file);
-  }
-  const double seconds = seconds_since(start);
-  std::filesystem::remove_all(folder);
-  return seconds;
-}
-
 // A fixed piece of arithmetic that touches no memory: one busy thread's work.
 void busy_arithmetic(uint64_t seed, std::atomic<uint64_t>* total) {
   uint64_t x = 88172645463325252ull + seed;
@@ -355,28 +343,37 @@ double timed_busy_threads(int threads) {
 
 // One job and N jobs in turn, several times, so that the machine's other load
 // falls on both alike; the speedup of the means and of the fastest runs, and
-// the most that the file system leaves: the fastest one-job run over N times
-// the creation of its files in one folder. At the smallest radius (5) a cell
-// holds little work beside the making of its file; at the default radius (15)
-// as a user converts, a ninth as many files hold the same records. Beside them
-// the processors' own ceiling: the busy arithmetic on one thread over the same
-// on N threads at once (1 where N busy threads each run as fast as one alone),
-// and the same for the batch's own work: one tile converted by one program alone
-// over the same by N programs at once. Last, what N programs of one job reach
-// when each converts about an Nth of the folder into the same output folder, and
-// the same on N tiles of equal work beside the batch on them.
+// the processor time of each (user and system, of the means). Beside them what
+// the machine leaves of the speedup: the folder's limit, the fastest one-job
+// run over N times the least time in which N threads make the same files in
+// one folder by the batch's file operations (timed_folder_floor), and the work
+// ceiling, one tile converted by one program alone over the same by N programs
+// at once, each into a folder of its own; the batch's efficiency over the
+// smaller of the two. At the smallest radius (5) a cell holds little work
+// beside the making of its file; at the default radius (15) as a user
+// converts, a ninth as many files hold the same records. Also the processors'
+// own ceiling: the busy arithmetic on one thread over the same on N threads at
+// once (1 where N busy threads each run as fast as one alone). Last, what N
+// programs of one job reach when each converts about an Nth of the folder into
+// the same output folder, and the same on N tiles of equal work beside the
+// batch on them.
 void batch_folder(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1));
   double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9;
+  double one_cpu = 0, many_cpu = 0;
   double busy_one = 1e9, busy_many = 1e9, copy_one = 0, copy_many = 0, split = 0;
   const TileShares shares = deal_tiles(jobs);
   const TileShares named = named_copies(jobs);
   CopiesRun copies;
   for (auto _ : state) {
-    const double one_run = timed_program(1, radius, "batch_folder_j1", folder_of_16());
-    const double many_run = timed_program(jobs, radius, "batch_folder_jn", folder_of_16());
-    floor = std::min(floor, timed_file_creation("batch_folder_j1", "batch_folder_floor"));
+    double cpu = 0;
+    const double one_run = timed_program(1, radius, "batch_folder_j1", folder_of_16(), &cpu);
+    one_cpu += cpu;
+    const double many_run = timed_program(jobs, radius, "batch_folder_jn", folder_of_16(), &cpu);
+    many_cpu += cpu;
+    floor = std::min(
+        floor, timed_folder_floor(read_output("batch_folder_j1"), "batch_folder_floor", jobs));
     busy_one = std::min(busy_one, timed_busy_threads(1));
     busy_many = std::min(busy_many, timed_busy_threads(jobs));
     copy_one += timed_copies(1, radius);
@@ -394,18 +391,29 @@ void batch_folder(benchmark::State& state) {
   std::filesystem::remove_all("batch_folder_j1");
   std::filesystem::remove_all("batch_folder_jn");
   const double iterations = static_cast<double>(state.iterations());
+  const double efficiency = one / many / jobs;
+  const double best_efficiency = best_one / best_many / jobs;
+  const double folder_limit = std::min(1.0, best_one / floor / jobs);
+  const double work_ceiling = std::min(1.0, copy_one / copy_many);
+  const double machine_limit = std::min(folder_limit, work_ceiling);
   state.counters["jobs"] = jobs;
   state.counters["j1_s"] = one / iterations;
   state.counters["jN_s"] = many / iterations;
   state.counters["speedup"] = one / many;
-  state.counters["efficiency"] = one / many / jobs;
+  state.counters["efficiency"] = efficiency;
   state.counters["best_j1_s"] = best_one;
   state.counters["best_jN_s"] = best_many;
-  state.counters["best_efficiency"] = best_one / best_many / jobs;
-  state.counters["create_floor_s"] = floor;
-  state.counters["efficiency_bound"] = std::min(1.0, best_one / floor / jobs);
+  state.counters["best_efficiency"] = best_efficiency;
+  state.counters["j1_cpu_s"] = one_cpu / iterations;
+  state.counters["jN_cpu_s"] = many_cpu / iterations;
+  state.counters["cpu_ratio"] = many_cpu / one_cpu;
+  state.counters["folder_floor_s"] = floor;
+  state.counters["folder_limit"] = folder_limit;
   state.counters["processor_ceiling"] = std::min(1.0, busy_one / busy_many);
-  state.counters["work_ceiling"] = std::min(1.0, copy_one / copy_many);
+  state.counters["work_ceiling"] = work_ceiling;
+  state.counters["machine_limit"] = machine_limit;
+  state.counters["of_limit"] = efficiency / machine_limit;
+  state.counters["best_of_limit"] = best_efficiency / machine_limit;
   state.counters["split_efficiency"] = one / split / jobs;
   state.counters["split_balance"] = shares.balance;
   state.counters["copies_efficiency"] = copies.one / copies.batch / jobs;

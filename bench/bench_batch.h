@@ -15,11 +15,18 @@
 //                               to 1,000,000 point records each) with N jobs and
 //                               with one, in turn, into folders made anew;
 //                               speedup = one job / N jobs, efficiency =
-//                               speedup / N (goal: 0.7 or more), best_* of the
-//                               fastest runs; create_floor_s = creating as many
-//                               empty files in one folder, one after another,
-//                               and efficiency_bound = the most the file system
-//                               leaves: best_j1_s / (N * create_floor_s);
+//                               speedup / N, best_* of the fastest runs;
+//                               j1_cpu_s, jN_cpu_s = their processor time (user
+//                               and system), cpu_ratio = jN / j1 (goal at 15
+//                               jobs, radius 5: 1.3 or less); folder_floor_s =
+//                               N threads making the one-job run's files in one
+//                               folder by the batch's file operations (made with
+//                               no name, written, named, closed), and
+//                               folder_limit = best_j1_s / (N * folder_floor_s);
+//                               machine_limit = the smaller of folder_limit and
+//                               work_ceiling (below), of_limit = efficiency /
+//                               machine_limit (goal: 0.9 or more), best_of_limit
+//                               the same of the fastest runs;
 //                               processor_ceiling = a fixed busy loop on one
 //                               thread / the same on N threads at once, the most
 //                               the processors leave (1 where N busy threads each
@@ -52,6 +59,6 @@ void register_batch_benchmarks();
 // OPERAND...`, started as a process of its own with its messages thrown away.
 pid_t start_program(int jobs, float radius, const std::string& output,
                     const std::vector<std::string>& operands);
-// Waits for one of the programs started; returns which one. Throws when it
-// failed.
-pid_t wait_for_program();
+// Waits for one of the programs started; returns which one, with cpu_seconds
+// the processor time it took (user and system). Throws when it failed.
+pid_t wait_for_program(double* cpu_seconds = nullptr);

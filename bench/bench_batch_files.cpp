@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "bench_batch.h"
 #include "bench_fixture.h"
+#include "platform/temporary_files.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -52,10 +54,7 @@ double timed_run(int jobs, const std::string& output, const std::vector<std::str
   return seconds_since(start);
 }
 
-struct OutputFile {
-  std::string name;
-  std::string bytes;
-};
+}  // namespace
 
 std::vector<OutputFile> read_output(const std::string& output) {
   std::vector<OutputFile> files;
@@ -67,6 +66,35 @@ std::vector<OutputFile> read_output(const std::string& output) {
             [](const OutputFile& a, const OutputFile& b) { return a.name < b.name; });
   return files;
 }
+
+double timed_folder_floor(const std::vector<OutputFile>& files, const std::string& folder,
+                          int threads) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  const auto make_files = [&] {
+    for (std::size_t i; (i = next++) < files.size();) {
+      const std::string name = folder + "/" + files[i].name;
+      const int fd = open_unnamed_file_beside(name);
+      const std::string& bytes = files[i].bytes;
+      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+          !name_unnamed_file(fd, name))
+        failed = true;
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  const Clock::time_point start = Clock::now();
+  std::vector<std::thread> workers;
+  for (int i = 0; i < threads; ++i) workers.emplace_back(make_files);
+  for (std::thread& worker : workers) worker.join();
+  const double seconds = seconds_since(start);
+  std::filesystem::remove_all(folder);
+  if (failed) throw std::runtime_error("the folder's floor could not make its files");
+  return seconds;
+}
+
+namespace {
 
 // The files written in place into folder, one after another: created, or
 // truncated where they are there already, one write, closed.

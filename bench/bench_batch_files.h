@@ -15,4 +15,23 @@
 //                                               the least the file system asks
 //                                               of any writer of those files
 // each the fastest of the runs; *_per_file_us the same over the file count.
+#include <string>
+#include <vector>
+
 void register_batch_files_benchmarks();
+
+// A file of an output folder: its name and bytes.
+struct OutputFile {
+  std::string name;
+  std::string bytes;
+};
+
+// Every file of the folder, by name.
+std::vector<OutputFile> read_output(const std::string& output);
+// The files made by `threads` threads at once in folder (made anew), each
+// thread taking the next file not taken yet, by the file operations the batch
+// does for them: a file with no name made in the folder, its bytes written in
+// one write, then named and closed. The least time that the folder leaves any
+// writer of those files with that many threads: the wall time.
+double timed_folder_floor(const std::vector<OutputFile>& files, const std::string& folder,
+                          int threads);
