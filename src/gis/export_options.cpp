@@ -31,7 +31,6 @@ struct OptionValue {
 OptionValue option_value(const std::vector<std::string>& arguments, std::size_t& index,
                          std::string_view short_name, std::string_view long_name) {
   const std::string& argument = arguments[index];
-  std::string_view rest;
   if (argument == short_name || argument == long_name) {
     if (index + 1 == arguments.size()) return {true, std::nullopt};
     return {true, arguments[++index]};

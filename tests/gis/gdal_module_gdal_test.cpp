@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using batch_fixture::run_program_binary;
 using program_fixture::ScratchFolder;
 
-#ifdef DCW_GDAL_MODULE_FOLDER
+#ifndef _WIN32
 
 const fs::path kModule = fs::path(DCW_BINARY).parent_path() / "dcw2dmf_gdal.so";
 
@@ -121,7 +121,7 @@ TEST(GdalModule, TheProgramFindsItsInstalledModuleAndWorksWithoutIt) {
 #else
 
 TEST(GdalModule, OnlyTheModuleLinksGdal) {
-  GTEST_SKIP() << "this build links GDAL into the program (no dlopen on this system)";
+  GTEST_SKIP() << "on Windows the program links GDAL itself (no GDAL module)";
 }
 
 #endif
