@@ -6,7 +6,8 @@
 //                      engine_ms, interactive_ms, index_ms (reading and indexing),
 //                      cells_ms (writing the cells), ratio = interactive / engine,
 //                      to_sink_ms = the engine with every cell written into a file
-//                      that discards it (the file system's part left out),
+//                      held in memory that lets its bytes go (the file system's
+//                      part left out),
 //                      index_bytes_per_point = the index's memory per point record;
 //   engine/advance     the polyline state carried over every cell of the grid.
 #include "bench_engine.h"
@@ -83,13 +84,14 @@ struct EngineTimes {
 };
 
 // Every cell of the grid in turn, each into its target map file or, with
-// to_sink, into a file that discards what it is given (no file system work but
-// the open and close).
+// to_sink, into a file held in memory with no room, which lets go of what it is
+// given (no file system work at all).
 double convert_cells_indexed(const TileIndex& index, bool to_sink) {
   const Clock::time_point start = Clock::now();
   PolylineState state;
   for (const GridCell& cell : large_tile().cells) {
-    TextFile file = create_text_file(to_sink ? "/dev/null" : cell.target_file_name);
+    TextFile file = to_sink ? hold_text_file(cell.target_file_name, 0)
+                            : create_text_file(cell.target_file_name);
     TextSink sink{&file, 0};
     write_target_header(sink, cell, kBenchRadius);
     benchmark::DoNotOptimize(extract_cell_indexed(index, cell, cell.row, cell.column, sink, state));

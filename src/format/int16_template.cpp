@@ -57,27 +57,23 @@ char* put_text(char* out, uint64_t word, size_t length) {
   return out + length;
 }
 
+// A literal and the text after it as one word where both fit in it.
+char* put_literal_and_text(char* out, ShortText literal, uint64_t word, size_t length) {
+  if (literal.length + length <= sizeof word && literal.length < sizeof word)
+    return put_text(out, literal.word | word << (8 * literal.length), literal.length + length);
+  return put_text(put_text(out, literal.word, literal.length), word, length);
+}
+
 // The whole line into room made for it at once, when the template's literals are
 // short and every value's text is kept; false, writing nothing, otherwise.
 bool append_joined_line(std::string& out, const Int16Template& tmpl,
                         std::span<const int16_t> values) {
   if (tmpl.literals.empty()) return false;
-  for (size_t i = 0; i < values.size(); ++i) {
-    const size_t index = static_cast<size_t>(int32_t{values[i]} - kLowest);
-    if (tmpl.texts[tmpl.texts_of_field[i]].lengths[index] == 0) return false;
-  }
   const size_t start = out.size();
-  out.resize(start + 2 * sizeof(uint64_t) * (values.size() + 1));
-  char* at = out.data() + start;
-  for (size_t i = 0; i < values.size(); ++i) {
-    const Int16FieldTexts& texts = tmpl.texts[tmpl.texts_of_field[i]];
-    const size_t index = static_cast<size_t>(int32_t{values[i]} - kLowest);
-    at = put_text(at, tmpl.literals[i].word, tmpl.literals[i].length);
-    at = put_text(at, texts.words[index], texts.lengths[index]);
-  }
-  at = put_text(at, tmpl.tail.word, tmpl.tail.length);
-  out.resize(static_cast<size_t>(at - out.data()));
-  return true;
+  out.resize(start + int16_line_room(values.size()));
+  char* end = put_int16_line(out.data() + start, tmpl, values);
+  out.resize(end == nullptr ? start : static_cast<size_t>(end - out.data()));
+  return end != nullptr;
 }
 
 void append_literal(std::string& out, const TemplatePlan& plan, std::size_t begin,
@@ -138,4 +134,18 @@ void append_int16_line(std::string& out, const Int16Template& tmpl,
     append_field(out, tmpl.texts[tmpl.texts_of_field[i]], field.numeric, values[i]);
   }
   append_literal(out, plan, plan.tail_begin, plan.tail_length);
+}
+
+char* put_int16_line(char* out, const Int16Template& tmpl, std::span<const int16_t> values) {
+  if (tmpl.literals.empty() || tmpl.texts.empty() || values.size() != tmpl.plan.fields.size() ||
+      tmpl.plan.ends_in_wide_field)
+    return nullptr;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Int16FieldTexts& texts = tmpl.texts[tmpl.texts_of_field[i]];
+    const size_t index = static_cast<size_t>(int32_t{values[i]} - kLowest);
+    const size_t length = texts.lengths[index];
+    if (length == 0) return nullptr;
+    out = put_literal_and_text(out, tmpl.literals[i], texts.words[index], length);
+  }
+  return put_text(out, tmpl.tail.word, tmpl.tail.length);
 }

@@ -3,6 +3,7 @@
 // a target map, a million to a tile): the text of every value in every field is
 // formatted once, by append_integer_number, and a line is then joined from those
 // texts and the template's literal text.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,6 +37,18 @@ struct Int16Template {
 };
 
 Int16Template int16_template(std::string_view tmpl);
+
+// The most bytes put_int16_line writes for a line of count values: every piece
+// of text is put as a whole word.
+constexpr std::size_t int16_line_room(std::size_t count) {
+  return sizeof(uint64_t) * (2 * count + 1);
+}
+
+// Puts the text of one line of the values at out, which has int16_line_room
+// bytes of room, when the template's literals are short and every value's text
+// is kept, and returns the end of the text (what lies after it is not the
+// line's); else returns nullptr.
+char* put_int16_line(char* out, const Int16Template& tmpl, std::span<const int16_t> values);
 
 // Appends the text of one line of the values: exactly what append_planned_template
 // appends for them as int16 items.

@@ -3,18 +3,9 @@
 // value is rounded (halves to even, "Overflow" beyond 16 bits).
 #include "grid/cell_transform.h"
 
-#include "format/integer_conversion.h"
-#include "grid/raw_arithmetic.h"
-
 TransformedPoint to_target_point(const GridCell& cell, int32_t raw_x, int32_t raw_y) {
   TransformedPoint point;
-  const double dx = raw_difference(raw_x, cell.left);
-  point.target.x = round_to_int16(dx * cell.vertical_scale);
-  point.screen.x = round_to_int16(dx * cell.screen_scale);
-  // A point line never starts with 0: that first field marks block and end lines.
-  if (point.target.x == 0) point.target.x = 1;
-  const double dy = raw_difference(raw_y, cell.top);
-  point.target.y = round_to_int16(dy * cell.vertical_scale);
+  point.target = target_and_screen_x(cell, raw_x, raw_y, point.screen.x);
   point.screen.y = round_to_int16(point.target.y / 4.0);
   return point;
 }

@@ -8,7 +8,11 @@
 // begun by a start record moves the comparison point.
 #include "target_map/indexed_extraction.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "grid/cell_transform.h"
 #include "platform/fatal_error.h"
@@ -16,8 +20,6 @@
 #include "target_map/vector_lines.h"
 
 namespace {
-
-constexpr size_t kFetchAhead = 16;
 
 bool same_bounds(const GridCell& a, const GridCell& b) {
   return a.top == b.top && a.bottom == b.bottom && a.left == b.left && a.right == b.right &&
@@ -35,8 +37,9 @@ const IndexedCell* planned_cell(const TileIndexData& data, const GridCell& cell,
   return same_bounds(indexed.cell, cell) ? &indexed : nullptr;
 }
 
-// The point pass of one cell over its records. Its lines are gathered in text and
-// handed to the sink a stretch at a time, and before an error goes on.
+// The point pass of one cell over its records. Its lines are gathered in a
+// buffer, from text to at, and handed to the sink a stretch at a time, and
+// before an error goes on.
 struct CellWalk {
   const TileIndexData& data;
   const GridCell& cell;
@@ -45,19 +48,45 @@ struct CellWalk {
   bool in_cell = false;
   int32_t comparison_x = 0, comparison_y = 0;
   VectorResult result{};
-  std::string text{};
+  std::unique_ptr<char[]> text{};
+  char* at = nullptr;
+  std::string line{};  // a line formatted before it is gathered
 };
 
+// The lines are handed over once this much is gathered, so that room for one
+// more point line and its line end is always left.
 constexpr size_t kGatheredText = 16 * 1024;
+constexpr size_t kLineRoom = int16_line_room(2) + 2;
 
-void hand_over_text(CellWalk& walk) {
-  write_lines(walk.sink, walk.text);
-  walk.text.clear();
+size_t gathered(const CellWalk& walk) {
+  return static_cast<size_t>(walk.at - walk.text.get());
 }
 
-void end_text_line(CellWalk& walk) {
-  walk.text += "\r\n";
-  if (walk.text.size() >= kGatheredText) hand_over_text(walk);
+void hand_over_text(CellWalk& walk) {
+  write_lines(walk.sink, std::string_view(walk.text.get(), gathered(walk)));
+  walk.at = walk.text.get();
+}
+
+char* put_line_end(char* at) {
+  std::memcpy(at, "\r\n", 2);
+  return at + 2;
+}
+
+void end_text_line(CellWalk& walk, char* end) {
+  walk.at = put_line_end(end);
+  if (gathered(walk) >= kGatheredText) hand_over_text(walk);
+}
+
+void gather_line(CellWalk& walk, std::string_view line) {
+  if (gathered(walk) + line.size() + 2 > kGatheredText + kLineRoom) {
+    hand_over_text(walk);
+    if (line.size() + 2 > kGatheredText + kLineRoom) {
+      write_line(walk.sink, line);
+      return;
+    }
+  }
+  std::memcpy(walk.at, line.data(), line.size());
+  end_text_line(walk, walk.at + line.size());
 }
 
 void add_point_lines(CellWalk& walk, uint32_t count) {
@@ -65,74 +94,91 @@ void add_point_lines(CellWalk& walk, uint32_t count) {
   walk.result.point_line_count = static_cast<int32_t>(total);
 }
 
+// Put in place where the template allows, else formatted and copied.
 void write_point_line(CellWalk& walk, TargetPoint point) {
   const int16_t values[2] = {point.x, point.y};
-  append_int16_line(walk.text, *walk.data.point_template, values);
-  end_text_line(walk);
+  char* end = put_int16_line(walk.at, *walk.data.point_template, values);
+  if (end != nullptr) {
+    end_text_line(walk, end);
+    return;
+  }
+  walk.line.clear();
+  append_int16_line(walk.line, *walk.data.point_template, values);
+  gather_line(walk, walk.line);
 }
 
 void write_block_opening(CellWalk& walk) {
-  walk.text += kBlockMarkerLine;
-  end_text_line(walk);
-  append_vector_header_text(walk.text, walk.data.header_plan, walk.colour,
+  gather_line(walk, kBlockMarkerLine);
+  walk.line.clear();
+  append_vector_header_text(walk.line, walk.data.header_plan, walk.colour,
                             walk.result.vector_number);
-  end_text_line(walk);
+  gather_line(walk, walk.line);
 }
 
 // A start record in the cell, of a converted feature: a block with its first two
 // points, the second untested.
-void walk_start(CellWalk& walk, const IndexedRecord& record, const IndexedPolyline& polyline) {
+void walk_start(CellWalk& walk, const KeptRecord& record, const IndexedPolyline& polyline) {
   walk.colour = polyline.colour;
   walk.in_cell = true;
   const uint16_t number = static_cast<uint16_t>(walk.result.vector_number) + 1u;
   walk.result.vector_number = static_cast<int16_t>(number);
-  const TransformedPoint first = to_target_point(walk.cell, record.x, record.y);
+  const TargetPoint first = target_point_of(walk.cell, record.x, record.y);
   write_block_opening(walk);
-  write_point_line(walk, first.target);
+  write_point_line(walk, first);
   walk.comparison_x = polyline.second_x;
   walk.comparison_y = polyline.second_y;
-  const TransformedPoint second = to_target_point(walk.cell, polyline.second_x, polyline.second_y);
-  write_point_line(walk, second.target);
+  write_point_line(walk, target_point_of(walk.cell, polyline.second_x, polyline.second_y));
   add_point_lines(walk, 2);
 }
 
-void walk_continuation(CellWalk& walk, const IndexedRecord& record) {
+void walk_continuation(CellWalk& walk, const KeptRecord& record) {
   if (walk.colour == 0) return;
   if (record.x == walk.comparison_x && record.y == walk.comparison_y) return;
-  const TransformedPoint point = to_target_point(walk.cell, record.x, record.y);
+  const TargetPoint point = target_point_of(walk.cell, record.x, record.y);
   if (!walk.in_cell) {
     write_block_opening(walk);
     walk.in_cell = true;
   }
-  write_point_line(walk, point.target);
+  write_point_line(walk, point);
   add_point_lines(walk, 1);
 }
 
-void walk_records(CellWalk& walk, const IndexedCell& indexed) {
+// A run's records follow one another in the file: its polyline changes only at
+// a start record. One that begins with a continuation record of a polyline other
+// than the last one walked (begun outside the cell) enters the cell there.
+void walk_run(CellWalk& walk, RecordRun run, uint32_t& current) {
   const TileIndexData& data = walk.data;
-  const std::vector<uint32_t>& listed = indexed.records;
-  uint32_t current = 0;  // the records before the first start go on with the state
-  for (size_t i = 0; i < listed.size(); ++i) {
-    // The cell's records lie in runs scattered over the tile: asked for ahead.
-    if (i + kFetchAhead < listed.size()) __builtin_prefetch(&data.records[listed[i + kFetchAhead]]);
-    const IndexedRecord& record = data.records[listed[i]];
-    const uint32_t polyline = polyline_of(record);
-    if (is_start(record)) {
-      walk_start(walk, record, data.polylines[polyline]);
-      current = polyline;
-      continue;
-    }
-    if (polyline != current) {  // a polyline begun outside the cell enters it
-      current = polyline;
-      walk.in_cell = false;
-      walk.colour = data.polylines[polyline].colour;
-    }
-    walk_continuation(walk, record);
+  uint32_t polyline = run.polyline;
+  bool start = is_start_record(data, polyline, run.first);
+  if (!start && polyline != current) {
+    walk.in_cell = false;
+    walk.colour = data.polylines[polyline].colour;
   }
+  current = polyline;
+  uint32_t following = next_polyline_start(data, polyline);
+  for (uint32_t i = run.first; i < run.end; ++i) {
+    if (i == following) {
+      start = true;
+      following = next_polyline_start(data, ++polyline);
+    }
+    if (start) {
+      walk_start(walk, data.records[i], data.polylines[polyline]);
+      start = false;
+    } else {
+      walk_continuation(walk, data.records[i]);
+    }
+  }
+  current = polyline;
+}
+
+void walk_records(CellWalk& walk, const std::vector<RecordRun>& runs) {
+  uint32_t current = 0;  // the records before the first start go on with the state
+  for (const RecordRun run : runs) walk_run(walk, run, current);
 }
 
 VectorResult write_vectors(const TileIndexData& data, const GridCell& cell,
-                           const IndexedCell& indexed, TextSink& sink, const PolylineState& state) {
+                           const std::vector<RecordRun>& runs, TextSink& sink,
+                           const PolylineState& state) {
   CellWalk walk{data,
                 cell,
                 sink,
@@ -140,15 +186,15 @@ VectorResult write_vectors(const TileIndexData& data, const GridCell& cell,
                 state.in_cell,
                 state.comparison_x,
                 state.comparison_y};
-  walk.text.reserve(kGatheredText + 256);
+  walk.text = std::make_unique_for_overwrite<char[]>(kGatheredText + kLineRoom);
+  walk.at = walk.text.get();
   try {
-    walk_records(walk, indexed);
+    walk_records(walk, runs);
   } catch (const FatalError&) {
     hand_over_text(walk);  // the lines before the error are written, as by the passes
     throw;
   }
-  walk.text += kEndMarkerLine;
-  walk.text += "\r\n";
+  gather_line(walk, kEndMarkerLine);
   hand_over_text(walk);
   return walk.result;
 }
@@ -215,7 +261,7 @@ IndexedCellResult extract_cell_indexed(const TileIndex& index, const GridCell& c
     indexed = &own;
   }
   IndexedCellResult result;
-  result.vectors = write_vectors(data, cell, *indexed, sink, state);
+  result.vectors = write_vectors(data, cell, indexed->runs, sink, state);
   result.label_line_count = write_labels(data, cell, *indexed, sink);
   leave_state(data, cell, indexed->summary, state);
   return result;

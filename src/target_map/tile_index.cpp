@@ -124,7 +124,7 @@ struct OnlyCell {
   int64_t left = 1, right = 0, top = 1, bottom = 0;
 };
 
-bool holds(const OnlyCell& only, const IndexedRecord& record) {
+bool holds(const OnlyCell& only, const KeptRecord& record) {
   return only.left <= record.x && record.x <= only.right && only.top <= record.y &&
          record.y <= only.bottom;
 }
@@ -184,7 +184,7 @@ GridRuns degree_runs(const std::vector<GridRow>& rows, const TileIndexData& data
   return runs;
 }
 
-void add_point(PointsInCell& points, const IndexedRecord& record) {
+void add_point(PointsInCell& points, const KeptRecord& record) {
   if (points.count == 0) {
     points = PointsInCell{1, record.x, record.y};
   } else if (points.count == 1 && (record.x != points.x || record.y != points.y)) {
@@ -192,25 +192,63 @@ void add_point(PointsInCell& points, const IndexedRecord& record) {
   }
 }
 
-// A record that lies in the cell: listed, and taken into the cell's summary
-// (the last polyline's points are taken in once it is known).
-void add_record(const TileIndexData& data, IndexedCell& cell, uint32_t index) {
-  cell.records.push_back(index);
-  const IndexedRecord& record = data.records[index];
+// A kept record as the index takes it in: its place, point and polyline, whether
+// it is the polyline's start record, and whether it is a continuation record of
+// the tile's last polyline (taken in among the last polyline's points).
+struct RecordAt {
+  uint32_t index = 0;
+  KeptRecord point;
+  uint32_t polyline = 0;
+  bool start = false;
+  bool of_last = false;
+};
+
+// The kept records in file order, each with its polyline.
+struct RecordWalk {
+  const TileIndexData& data;
+  uint32_t last_converted = UINT32_MAX;  // the last polyline, when it is converted
+  uint32_t polyline = 0;
+  uint32_t next_first = 0;  // the place of the next polyline's start record
+};
+
+RecordWalk walk_kept_records(const TileIndexData& data) {
+  RecordWalk walk{data};
+  if (data.last_polyline != 0 && data.last_colour != 0)
+    walk.last_converted = static_cast<uint32_t>(data.polylines.size() - 1);
+  walk.next_first = next_polyline_start(data, 0);
+  return walk;
+}
+
+// Records are asked for in file order, not always one after another.
+RecordAt record_at(RecordWalk& walk, uint32_t index) {
+  while (walk.next_first <= index)
+    walk.next_first = next_polyline_start(walk.data, ++walk.polyline);
+  RecordAt record{index, walk.data.records[index], walk.polyline};
+  record.start = is_start_record(walk.data, walk.polyline, index);
+  record.of_last = walk.polyline == walk.last_converted && !record.start;
+  return record;
+}
+
+// A record that lies in the cell: a new run of it, or the end of its last run
+// moved; and taken into the cell's summary.
+void take_record(const TileIndexData& data, IndexedCell& cell, const RecordAt& record) {
+  if (cell.after_last != record.index) {
+    cell.runs.push_back(RecordRun{record.index, record.index + 1, record.polyline});
+  } else {
+    cell.runs.back().end = record.index + 1;
+  }
+  cell.after_last = record.index + 1;
   CellSummary& summary = cell.summary;
-  if (is_start(record)) {
-    const IndexedPolyline& polyline = data.polylines[polyline_of(record)];
+  if (record.start) {
+    const IndexedPolyline& polyline = data.polylines[record.polyline];
     summary.has_block = true;
     summary.block_x = polyline.second_x;
     summary.block_y = polyline.second_y;
-  } else if (polyline_of(record) == 0) {
-    add_point(summary.before_first_start, record);
+  } else if (record.polyline == 0) {
+    add_point(summary.before_first_start, record.point);
   }
+  if (record.of_last) add_point(summary.last_polyline, record.point);
 }
-
-// What a record does in the cells it lies in: listed there, or (the last
-// polyline's continuation records) counted among the last polyline's points.
-enum class RecordUse { listed, last_polyline };
 
 // The cell a record lies in alone, found by index_record.
 struct OnlyFound {
@@ -218,64 +256,75 @@ struct OnlyFound {
   IndexedCell* cell = nullptr;
 };
 
-// Returns the cell the record lies in when it lies in that cell's own part.
-OnlyFound index_record(const GridRuns& runs, uint32_t index, RecordUse use, TileIndexData& data) {
-  const IndexedRecord record = data.records[index];
+// What a record does in the cells it lies in: listed there, or (the last
+// polyline's continuation records, once it is known) counted among the last
+// polyline's points.
+enum class RecordUse { listed, last_polyline };
+
+// Takes the record into every cell it lies in; returns the cell it lies in when
+// it lies in that cell's own part.
+OnlyFound index_record(const GridRuns& runs, const RecordAt& record, RecordUse use,
+                       TileIndexData& data) {
   OnlyFound found;
-  const IndexRange rows = candidates_for(runs.rows, record.y);
+  const IndexRange rows = candidates_for(runs.rows, record.point.y);
   for (size_t r = rows.first; r < rows.last; ++r) {
-    const IndexRange columns = candidates_for(runs.columns[r], record.x);
+    const IndexRange columns = candidates_for(runs.columns[r], record.point.x);
     for (size_t c = columns.first; c < columns.last; ++c) {
       IndexedCell& cell = data.rows[r][c];
-      if (!point_in_cell(cell.cell, record.x, record.y)) continue;
+      if (!point_in_cell(cell.cell, record.point.x, record.point.y)) continue;
       if (use == RecordUse::listed) {
-        add_record(data, cell, index);
+        take_record(data, cell, record);
       } else {
-        add_point(cell.summary.last_polyline, record);
+        add_point(cell.summary.last_polyline, record.point);
       }
-      if (holds(runs.only[r][c], record)) found = OnlyFound{&runs.only[r][c], &cell};
+      if (holds(runs.only[r][c], record.point)) found = OnlyFound{&runs.only[r][c], &cell};
     }
   }
   return found;
 }
 
-// The last polyline's continuation records, the last ones kept.
-void index_last_polyline(const GridRuns& runs, TileIndexData& data) {
-  if (data.last_polyline == 0 || data.last_colour == 0) return;
-  for (size_t i = data.records.size(); i > 0; --i) {
-    const IndexedRecord& record = data.records[i - 1];
-    if (polyline_of(record) != data.last_polyline || is_start(record)) return;
-    index_record(runs, static_cast<uint32_t>(i - 1), RecordUse::last_polyline, data);
+// The kept records, indexed as they are read. A polyline's records mostly follow
+// one another in one cell: while they stay in the part of the cell that it alone
+// covers, they are listed there without looking for their cells.
+struct PointIndexing {
+  const GridRuns& runs;
+  TileIndexData& data;
+  OnlyFound last{};
+};
+
+void keep_record(PointIndexing& indexing, KeptRecord point, uint32_t polyline, bool start) {
+  TileIndexData& data = indexing.data;
+  const RecordAt record{static_cast<uint32_t>(data.records.size()), point, polyline, start};
+  data.records.push_back(point);
+  const OnlyFound& last = indexing.last;
+  if (last.only != nullptr && holds(*last.only, point)) {
+    take_record(data, *last.cell, record);
+    return;
   }
+  indexing.last = index_record(indexing.runs, record, RecordUse::listed, data);
 }
 
-// A polyline's records mostly follow one another in one cell: while they stay
-// in the part of the cell that it alone covers, they are listed there without
-// looking for their cells.
-void index_point_records(const GridRuns& runs, TileIndexData& data) {
-  OnlyFound last;
-  for (uint32_t i = 0; i < data.records.size(); ++i) {
-    if (last.only != nullptr && holds(*last.only, data.records[i])) {
-      add_record(data, *last.cell, i);
-      continue;
-    }
-    last = index_record(runs, i, RecordUse::listed, data);
-  }
-  index_last_polyline(runs, data);
+// The last polyline's continuation records, the last ones kept, when it is converted.
+void index_last_polyline(const GridRuns& runs, TileIndexData& data) {
+  if (data.last_polyline == 0 || data.last_colour == 0) return;
+  const auto last = static_cast<uint32_t>(data.polylines.size() - 1);
+  for (uint32_t i = data.polylines[last].first + 1; i < data.records.size(); ++i)
+    index_record(runs, RecordAt{i, data.records[i], last}, RecordUse::last_polyline, data);
 }
 
 // The point records as extract_vectors reads them; kept are those that can write
 // in a cell: the start and continuation records of converted features, and every
 // record before the first start record (their colour is the incoming one).
 void read_point_records(SourceMapReader& reader, int32_t point_count, const ColourTable& colours,
-                        TileIndexData& data) {
+                        PointIndexing& indexing) {
+  TileIndexData& data = indexing.data;
   rewind_to_point_records(reader);
   const int64_t end_offset = point_area_end(point_count);
   data.polylines.push_back(IndexedPolyline{});
   data.records.reserve(held_point_records(reader.file_size, end_offset));
-  prefer_large_pages(data.records.data(), data.records.capacity() * sizeof(IndexedRecord));
-  uint32_t polyline = 0;
-  int16_t colour = 0;  // the current polyline's; every record before the first start is kept
+  prefer_large_pages(data.records.data(), data.records.capacity() * sizeof(KeptRecord));
+  uint32_t polyline = 0;  // the tile's count of start records so far
+  int16_t colour = 0;     // the current polyline's; every record before the first start is kept
   int64_t offset = kFirstPointRecord;
   while (offset < end_offset) {
     if (offset >= reader.file_size) {
@@ -284,20 +333,23 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
     }
     const PointRecord record = read_point(reader, offset);
     offset += kPointRecordSize;
+    const auto kept_polyline = static_cast<uint32_t>(data.polylines.size() - 1);
     if (record.flag != kStartFlag) {
       if (colour != 0 || polyline == 0)
-        data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1});
+        keep_record(indexing, KeptRecord{record.x, record.y}, kept_polyline, false);
       continue;
     }
     const PointRecord feature = read_point(reader, offset);
     offset += kPointRecordSize;
     colour = colours[feature.flag & 0x0F];
     ++polyline;
-    data.polylines.push_back(IndexedPolyline{colour, feature.x, feature.y});
     data.last_colour = colour;
     data.last_start_x = record.x;
     data.last_start_y = record.y;
-    if (colour != 0) data.records.push_back(IndexedRecord{record.x, record.y, polyline << 1 | 1u});
+    if (colour == 0) continue;
+    const auto first = static_cast<uint32_t>(data.records.size());
+    data.polylines.push_back(IndexedPolyline{colour, feature.x, feature.y, first});
+    keep_record(indexing, KeptRecord{record.x, record.y}, kept_polyline + 1, true);
   }
   data.last_polyline = polyline;
   data.polylines.shrink_to_fit();
@@ -327,12 +379,10 @@ void index_label_records(const GridRuns& runs, const std::vector<LabelRecord>& r
 IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
   IndexedCell indexed;
   indexed.cell = cell;
+  RecordWalk walk = walk_kept_records(data);
   for (uint32_t i = 0; i < data.records.size(); ++i) {
-    const IndexedRecord& record = data.records[i];
-    if (!point_in_cell(cell, record.x, record.y)) continue;
-    add_record(data, indexed, i);
-    const bool of_last = polyline_of(record) == data.last_polyline && !is_start(record);
-    if (of_last && data.last_polyline != 0) add_point(indexed.summary.last_polyline, record);
+    const KeptRecord& point = data.records[i];
+    if (point_in_cell(cell, point.x, point.y)) take_record(data, indexed, record_at(walk, i));
   }
   for (uint32_t i = 0; i < data.labels.size(); ++i) {
     const DegreePoint place = place_of(data.labels[i]);
@@ -353,31 +403,29 @@ TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, flo
   data->header_plan = scan_template(kVectorHeaderTemplate);
   data->label_plan = scan_template(kLabelTemplate);
   data->trailing_plan = scan_template(kTrailingTemplate);
-  read_point_records(reader, header.point_count, colours, *data);
   const std::vector<GridRow> rows = plan_grid(header, radius, *data);
   const GridRuns raw = raw_runs(rows, *data);
-  index_point_records(raw, *data);
+  PointIndexing indexing{raw, *data};
+  read_point_records(reader, header.point_count, colours, indexing);
+  index_last_polyline(raw, *data);
   read_label_records(reader, header.label_count_low, *data);
   read_trailing_records(reader, *data);
   const GridRuns degrees = degree_runs(rows, *data);
   index_label_records(degrees, data->labels, LabelList::labels, *data);
   index_label_records(degrees, data->trailing, LabelList::trailing, *data);
-  for (std::vector<IndexedCell>& row : data->rows) {
-    for (IndexedCell& cell : row) cell.records.shrink_to_fit();
-  }
   return TileIndex{header, radius, colours, std::move(data)};
 }
 
 size_t index_bytes(const TileIndexData& data) {
-  size_t bytes = sizeof(TileIndexData) + data.records.capacity() * sizeof(IndexedRecord) +
+  size_t bytes = sizeof(TileIndexData) + data.records.capacity() * sizeof(KeptRecord) +
                  data.point_template->texts.size() * 65536 * (sizeof(uint64_t) + 1) +
                  data.polylines.capacity() * sizeof(IndexedPolyline) +
                  (data.labels.capacity() + data.trailing.capacity()) * sizeof(LabelRecord);
   for (const std::vector<IndexedCell>& row : data.rows) {
     bytes += row.capacity() * sizeof(IndexedCell);
     for (const IndexedCell& cell : row) {
-      bytes += (cell.records.capacity() + cell.labels.capacity() + cell.trailing.capacity()) *
-               sizeof(uint32_t);
+      bytes += cell.runs.capacity() * sizeof(RecordRun) +
+               (cell.labels.capacity() + cell.trailing.capacity()) * sizeof(uint32_t);
     }
   }
   return bytes;
@@ -386,13 +434,14 @@ size_t index_bytes(const TileIndexData& data) {
 uint64_t index_bytes_needed(const SourceMapHeader& header, int64_t file_size) {
   const int64_t point_end = point_area_end(header.point_count);
   const uint64_t points = held_point_records(file_size, point_end);
-  // Every other record a start record: a polyline for two records.
-  const uint64_t per_point = sizeof(IndexedRecord) + sizeof(uint32_t) + sizeof(IndexedPolyline) / 2;
+  // Polyline 0, every other record a start record (a polyline for two records),
+  // and every record a run of its own.
+  const uint64_t per_point = sizeof(KeptRecord) + sizeof(RecordRun) + sizeof(IndexedPolyline) / 2;
   const int64_t after_points = std::max(point_end, kFirstPointRecord);
   const uint64_t others =
       file_size > after_points
           ? static_cast<uint64_t>(file_size - after_points) / kLabelRecordSize + 1
           : 0;
-  return sizeof(TileIndexData) + points * per_point +
+  return sizeof(TileIndexData) + sizeof(IndexedPolyline) + points * per_point +
          others * (sizeof(LabelRecord) + sizeof(uint32_t));
 }

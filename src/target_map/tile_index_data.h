@@ -11,25 +11,29 @@
 #include "target_map/label_lines.h"
 
 // A start record of a converted feature, or a continuation record of one (or of
-// the records before the first start record, polyline 0): the records a cell's
-// point pass can write. Tag: the polyline's number times 2, plus 1 for a start.
-struct IndexedRecord {
+// the records before the first start record): the records a cell's point pass
+// can write, kept in file order.
+struct KeptRecord {
   int32_t x = 0, y = 0;  // raw longitude, raw latitude
-  uint32_t tag = 0;
 };
 
-inline uint32_t polyline_of(const IndexedRecord& record) {
-  return record.tag >> 1;
-}
-inline bool is_start(const IndexedRecord& record) {
-  return (record.tag & 1u) != 0;
-}
-
-// Polyline k (from 1, in file order): its colour and its second point (the
-// feature record's). Polyline 0 stands for the records before the first start.
+// A converted feature's polyline (from 1, in file order; unconverted ones keep
+// no records and are left out): its colour, its second point (the feature
+// record's) and the place of its start record among the kept records. Polyline
+// 0 stands for the records before the first start, from place 0. So a
+// polyline's kept records are those from its place to the next one's, its
+// start record first: the polyline changes only at a start record.
 struct IndexedPolyline {
   int16_t colour = 0;
   int32_t second_x = 0, second_y = 0;
+  uint32_t first = 0;
+};
+
+// Kept records [first, end) one after another that lie in a cell, and the
+// polyline of the first.
+struct RecordRun {
+  uint32_t first = 0, end = 0;
+  uint32_t polyline = 0;
 };
 
 // Up to two distinct points a run of records has in a cell: none, one point
@@ -51,17 +55,19 @@ struct CellSummary {
 };
 
 struct IndexedCell {
-  GridCell cell;                   // as planned (no file name)
-  std::vector<uint32_t> records;   // into TileIndexData::records, in file order
-  std::vector<uint32_t> labels;    // into TileIndexData::labels
-  std::vector<uint32_t> trailing;  // into TileIndexData::trailing
+  GridCell cell;                     // as planned (no file name)
+  std::vector<RecordRun> runs;       // its records, in file order
+  uint32_t after_last = UINT32_MAX;  // while indexing: the kept record after its last one
+  std::vector<uint32_t> labels;      // into TileIndexData::labels
+  std::vector<uint32_t> trailing;    // into TileIndexData::trailing
   CellSummary summary;
 };
 
 struct TileIndexData {
-  std::vector<IndexedRecord> records;
+  std::vector<KeptRecord> records;
   std::vector<IndexedPolyline> polylines;  // [0]: the records before the first start
-  // The last polyline: its number (0 when there is none), its colour and first point.
+  // The tile's last polyline, converted or not: its number (the count of start
+  // records, 0 when there is none), its colour and first point.
   uint32_t last_polyline = 0;
   int16_t last_colour = 0;
   int32_t last_start_x = 0, last_start_y = 0;
@@ -74,6 +80,15 @@ struct TileIndexData {
   const Int16Template* point_template = nullptr;
   TemplatePlan header_plan, label_plan, trailing_plan;
 };
+
+// The place of the start record of the polyline after this one (UINT32_MAX
+// after the last).
+inline uint32_t next_polyline_start(const TileIndexData& data, uint32_t polyline) {
+  return polyline + 1 < data.polylines.size() ? data.polylines[polyline + 1].first : UINT32_MAX;
+}
+inline bool is_start_record(const TileIndexData& data, uint32_t polyline, uint32_t i) {
+  return polyline != 0 && data.polylines[polyline].first == i;
+}
 
 // The lists and summary of one cell, found by testing every kept record.
 IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell);

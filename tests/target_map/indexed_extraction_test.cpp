@@ -372,8 +372,11 @@ std::vector<PolylineState> telling_states(const TileIndex& index,
     if (static_cast<size_t>(place.row) > data.rows.size()) continue;
     const IndexedCell& cell =
         data.rows[static_cast<size_t>(place.row - 1)][static_cast<size_t>(place.column - 1)];
-    if (cell.records.empty() || is_start(data.records[cell.records[0]])) continue;
-    const IndexedRecord& record = data.records[cell.records[0]];
+    if (cell.runs.empty()) continue;
+    const RecordRun& run = cell.runs[0];
+    if (is_start_record(data, run.polyline, run.first)) continue;
+    const uint32_t first = run.first;
+    const KeptRecord& record = data.records[first];
     states.push_back(
         PolylineState{static_cast<int16_t>(i % 2 == 0 ? 7 : 0), i % 3 == 0, record.x, record.y});
   }
@@ -417,6 +420,38 @@ TEST(IndexedExtraction, CellsAfterOneThatLeavesItsOwnStateNeedNothingOfTheTilesS
   }
   EXPECT_GE(tiles_with_own_states, 10);
   EXPECT_GE(tiles_whose_first_cells_answer, 5);
+}
+
+// The index's memory within the bound the batch judges a tile by before reading
+// it, the point lines' texts (shared by every index) and the grid's cells (a few
+// hundred) aside: the odd tiles and the demo tiles that keep a thousand records
+// or more, at the smallest radius, where cells hold the fewest records one
+// after another, and at a large one.
+TEST(IndexedExtraction, TakesNoMoreMemoryThanItsBound) {
+  std::vector<OddTile> tiles = odd_tiles();
+  const std::vector<DemoTileSpec> layouts = demo_tile_specs();
+  for (const DemoTileSpec& layout : layouts) {
+    write_demo_tile(layout, layout.file_name);
+    tiles.push_back({layout.file_name.c_str(), read_file_bytes(layout.file_name)});
+  }
+  for (const OddTile& tile : tiles) {
+    for (const float radius : {5.0f, 50.0f}) {
+      SCOPED_TRACE(std::string(tile.name) + ", radius " + std::to_string(radius));
+      pass_run::PassRun run;
+      run.open_map(tile.bytes);
+      SourceMapReader reader = open_source_map("source.map");
+      const SourceMapHeader header = read_header(reader);
+      const int64_t file_size = reader.file_size;
+      const TileIndex index = index_tile(reader, header, radius, run.colours);
+      if (index.data->records.size() < 1000) continue;
+      size_t aside = 0;
+      for (const Int16FieldTexts& texts : index.data->point_template->texts)
+        aside += texts.words.size() * sizeof(uint64_t) + texts.lengths.size();
+      for (const std::vector<IndexedCell>& row : index.data->rows)
+        aside += row.capacity() * sizeof(IndexedCell);
+      EXPECT_LE(index_bytes(*index.data) - aside, index_bytes_needed(header, file_size));
+    }
+  }
 }
 
 }  // namespace
