@@ -53,6 +53,7 @@
 #include "bench_engine.h"
 #include "bench_fixture.h"
 #include "bench_import.h"
+#include "bench_large_tile.h"
 #include "bench_startup.h"
 #include "driver/convert_cells.h"
 #include "driver/per_file_run.h"
@@ -548,6 +549,7 @@ void register_benchmarks() {
   benchmark::RegisterBenchmark("present_characters_80x24/densest", present_scaled_characters)
       ->Unit(benchmark::kMicrosecond);
   register_batch_benchmarks();
+  register_large_tile_benchmarks();
   register_import_benchmarks();
   register_startup_benchmarks();
 }

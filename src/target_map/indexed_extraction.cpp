@@ -171,9 +171,21 @@ void walk_run(CellWalk& walk, RecordRun run, uint32_t& current) {
   current = polyline;
 }
 
+// A cell's runs lie scattered over the tile's records, each a line or two of
+// the processor's cache: the records of the runs ahead are asked for early.
+constexpr size_t kFetchAhead = 4;
+
 void walk_records(CellWalk& walk, const std::vector<RecordRun>& runs) {
   uint32_t current = 0;  // the records before the first start go on with the state
-  for (const RecordRun run : runs) walk_run(walk, run, current);
+  const KeptRecord* records = walk.data.records.data();
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (i + kFetchAhead < runs.size()) {
+      const RecordRun ahead = runs[i + kFetchAhead];
+      __builtin_prefetch(records + ahead.first);
+      __builtin_prefetch(records + ahead.end - 1);
+    }
+    walk_run(walk, runs[i], current);
+  }
 }
 
 VectorResult write_vectors(const TileIndexData& data, const GridCell& cell,

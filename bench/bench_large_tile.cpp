@@ -1,0 +1,136 @@
+#include "bench_large_tile.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_batch.h"
+#include "bench_fixture.h"
+#include "platform/text_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double timed_program_run(const std::string& output) {
+  const Clock::time_point start = Clock::now();
+  start_program(1, kBenchRadius, output, {bench_tiles().large_name});
+  wait_for_program();
+  return seconds_since(start);
+}
+
+struct OutputFile {
+  std::string name;
+  std::string bytes;
+};
+
+std::vector<OutputFile> output_files(const std::string& output) {
+  std::vector<OutputFile> files;
+  for (const auto& entry : std::filesystem::directory_iterator(output))
+    files.push_back({entry.path().filename().string(), read_file_bytes(entry.path().string())});
+  std::sort(files.begin(), files.end(),
+            [](const OutputFile& a, const OutputFile& b) { return a.name < b.name; });
+  return files;
+}
+
+// The tile's bytes mapped and every one of them looked at, as the program's
+// reading of the tile does.
+uint64_t read_tile_whole(const std::string& tile) {
+  const int fd = ::open(tile.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0) throw std::runtime_error("the tile could not be read");
+  const auto size = static_cast<size_t>(status.st_size);
+  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (mapping == MAP_FAILED) throw std::runtime_error("the tile could not be mapped");
+  const auto* bytes = static_cast<const uint8_t*>(mapping);
+  uint64_t sum = 0;
+  for (size_t i = 0; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, sizeof word);
+    sum += word;
+  }
+  ::munmap(mapping, size);
+  return sum;
+}
+
+// The floor: the tile read and the files written in place into folder, one
+// after another (created, or truncated where they are there already).
+double timed_floor(const std::vector<OutputFile>& files, const std::string& folder) {
+  const Clock::time_point start = Clock::now();
+  benchmark::DoNotOptimize(read_tile_whole(bench_tiles().large_name));
+  std::filesystem::create_directories(folder);
+  for (const OutputFile& file : files) {
+    const std::string name = folder + "/" + file.name;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, file.bytes.data(), file.bytes.size()) !=
+                      static_cast<ssize_t>(file.bytes.size()))
+      throw std::runtime_error("the floor's file could not be written");
+    ::close(fd);
+  }
+  return seconds_since(start);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Times {
+  std::vector<double> program_new, program_over, floor_new, floor_over;
+};
+
+void large_tile(benchmark::State& state) {
+  const std::string output = "large_j1", floor = "large_floor";
+  std::filesystem::remove_all(output);
+  timed_program_run(output);
+  const std::vector<OutputFile> files = output_files(output);
+  Times times;
+  for (auto _ : state) {
+    std::filesystem::remove_all(output);
+    std::filesystem::remove_all(floor);
+    times.program_new.push_back(timed_program_run(output));
+    times.floor_new.push_back(timed_floor(files, floor));
+    times.program_over.push_back(timed_program_run(output));
+    times.floor_over.push_back(timed_floor(files, floor));
+  }
+  std::filesystem::remove_all(output);
+  std::filesystem::remove_all(floor);
+  auto best = [](const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+  };
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["program_new_s"] = median(times.program_new);
+  state.counters["program_over_s"] = median(times.program_over);
+  state.counters["floor_new_s"] = median(times.floor_new);
+  state.counters["floor_over_s"] = median(times.floor_over);
+  state.counters["ratio_new"] = median(times.program_new) / median(times.floor_new);
+  state.counters["ratio_over"] = median(times.program_over) / median(times.floor_over);
+  state.counters["best_ratio_new"] = best(times.program_new) / best(times.floor_new);
+  state.counters["best_ratio_over"] = best(times.program_over) / best(times.floor_over);
+}
+
+}  // namespace
+
+void register_large_tile_benchmarks() {
+  benchmark::RegisterBenchmark("large_tile/j1", large_tile)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(15)
+      ->UseRealTime();
+}
