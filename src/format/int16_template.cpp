@@ -99,12 +99,29 @@ void append_field(std::string& out, const Int16FieldTexts& texts, const NumericF
 
 }  // namespace
 
+// Whether every value's text of each of two fields fits in a word after the
+// field's literal.
+bool pair_fits(const Int16Template& tmpl) {
+  if (tmpl.literals.empty() || tmpl.texts.empty() || tmpl.plan.fields.size() != 2 ||
+      tmpl.plan.ends_in_wide_field)
+    return false;
+  for (size_t i = 0; i < 2; ++i) {
+    const Int16FieldTexts& texts = tmpl.texts[tmpl.texts_of_field[i]];
+    const size_t literal = tmpl.literals[i].length;
+    for (const uint8_t length : texts.lengths) {
+      if (length == 0 || literal + length > sizeof(uint64_t)) return false;
+    }
+  }
+  return true;
+}
+
 Int16Template int16_template(std::string_view tmpl) {
   Int16Template result;
   result.plan = scan_template(tmpl);
   const std::vector<TemplateField>& fields = result.plan.fields;
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (fields[i].kind != FieldKind::numeric) return Int16Template{result.plan, {}, {}, {}, {}};
+    if (fields[i].kind != FieldKind::numeric)
+      return Int16Template{result.plan, {}, {}, {}, {}, false};
     size_t same = 0;
     while (same < i && !same_field(fields[same].numeric, fields[i].numeric)) ++same;
     if (same < i) {
@@ -115,6 +132,7 @@ Int16Template int16_template(std::string_view tmpl) {
     result.texts.push_back(field_texts(fields[i].numeric));
   }
   keep_short_literals(result);
+  result.pair_fits = pair_fits(result);
   return result;
 }
 
@@ -137,6 +155,7 @@ void append_int16_line(std::string& out, const Int16Template& tmpl,
 }
 
 char* put_int16_line(char* out, const Int16Template& tmpl, std::span<const int16_t> values) {
+  if (tmpl.pair_fits && values.size() == 2) return put_int16_pair(out, tmpl, values[0], values[1]);
   if (tmpl.literals.empty() || tmpl.texts.empty() || values.size() != tmpl.plan.fields.size() ||
       tmpl.plan.ends_in_wide_field)
     return nullptr;

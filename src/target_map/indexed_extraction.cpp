@@ -96,8 +96,10 @@ void add_point_lines(CellWalk& walk, uint32_t count) {
 
 // Put in place where the template allows, else formatted and copied.
 void write_point_line(CellWalk& walk, TargetPoint point) {
+  const Int16Template& tmpl = *walk.data.point_template;
   const int16_t values[2] = {point.x, point.y};
-  char* end = put_int16_line(walk.at, *walk.data.point_template, values);
+  char* end = tmpl.pair_fits ? put_int16_pair(walk.at, tmpl, point.x, point.y)
+                             : put_int16_line(walk.at, tmpl, values);
   if (end != nullptr) {
     end_text_line(walk, end);
     return;
