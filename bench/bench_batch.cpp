@@ -96,6 +96,11 @@ double timed_batch(const std::vector<std::string>& operands, int jobs, const std
 
 }  // namespace
 
+void remove_output(const std::string& folder) {
+  std::filesystem::remove_all(folder);
+  ::sync();
+}
+
 pid_t start_program(int jobs, float radius, const std::string& output,
                     const std::vector<std::string>& operands) {
   const std::string jobs_text = std::to_string(jobs);
@@ -140,7 +145,7 @@ namespace {
 // With cpu_seconds, the processor time it took (user and system).
 double timed_program(int jobs, float radius, const std::string& output,
                      const std::vector<std::string>& operands, double* cpu_seconds = nullptr) {
-  std::filesystem::remove_all(output);
+  remove_output(output);
   const Clock::time_point start = Clock::now();
   start_program(jobs, radius, output, operands);
   wait_for_program(cpu_seconds);
@@ -221,8 +226,9 @@ double timed_copies(int copies, float radius) {
   const std::string tile = copied_tile();
   const auto copy_folder = [](int i) { return "batch_copy_" + std::to_string(i); };
   std::map<pid_t, Clock::time_point> started;
+  for (int i = 0; i < copies; ++i) std::filesystem::remove_all(copy_folder(i));
+  ::sync();
   for (int i = 0; i < copies; ++i) {
-    std::filesystem::remove_all(copy_folder(i));
     const Clock::time_point start = Clock::now();
     started[start_program(1, radius, copy_folder(i), {tile})] = start;
   }
@@ -268,7 +274,7 @@ TileShares deal_tiles(int shares) {
 // is done. They share nothing but the machine and the folder they write, so the
 // one-job batch over N times this is what N programs that share no work reach.
 double timed_split(const TileShares& shares, float radius, const std::string& output) {
-  std::filesystem::remove_all(output);
+  remove_output(output);
   std::filesystem::create_directories(output);
   const Clock::time_point start = Clock::now();
   for (const std::vector<std::string>& share : shares.tiles)

@@ -55,6 +55,10 @@
 
 void register_batch_benchmarks();
 
+// The folder removed, and the file system's work for that (on a disk mounted
+// with discard, the freed blocks discarded at the next commit of its journal,
+// which stalls every file made meanwhile) done before a run is timed.
+void remove_output(const std::string& folder);
 // The program itself, `dcw2dmf convert -q -j JOBS -r RADIUS -o OUTPUT
 // OPERAND...`, started as a process of its own with its messages thrown away.
 pid_t start_program(int jobs, float radius, const std::string& output,

@@ -69,7 +69,7 @@ std::vector<OutputFile> read_output(const std::string& output) {
 
 double timed_folder_floor(const std::vector<OutputFile>& files, const std::string& folder,
                           int threads) {
-  std::filesystem::remove_all(folder);
+  remove_output(folder);
   std::filesystem::create_directories(folder);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
@@ -119,15 +119,15 @@ void batch_files(benchmark::State& state) {
   double floor_new = 1e9, floor_over = 1e9;
   std::size_t count = 1;
   for (auto _ : state) {
-    std::filesystem::remove_all("batch_files");
+    remove_output("batch_files");
     new_one = std::min(new_one, timed_run(1, "batch_files", tiles));
     over_one = std::min(over_one, timed_run(1, "batch_files", tiles));
-    std::filesystem::remove_all("batch_files");
+    remove_output("batch_files");
     new_many = std::min(new_many, timed_run(jobs, "batch_files", tiles));
     over_many = std::min(over_many, timed_run(jobs, "batch_files", tiles));
     const std::vector<OutputFile> files = read_output("batch_files");
     count = files.size();
-    std::filesystem::remove_all("batch_files_floor");
+    remove_output("batch_files_floor");
     floor_new = std::min(floor_new, timed_floor(files, "batch_files_floor"));
     floor_over = std::min(floor_over, timed_floor(files, "batch_files_floor"));
   }

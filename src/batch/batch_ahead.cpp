@@ -4,7 +4,6 @@
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
-#include <vector>
 
 #include "batch/batch_writer.h"
 #include "platform/fatal_error.h"
@@ -28,21 +27,17 @@ void write_ahead(BatchRun& run, CellOutcome& outcome) {
 
 // Every file written ahead and not named yet given up, once: those of the
 // cells recorded, while no job writes one (the jobs write ahead holding the
-// lock shared). False when that was done before.
+// lock shared). The batch's mutex held too: a tile's outcomes are made when it
+// is released. False when that was done before.
 bool drop_files_ahead(BatchRun& run) {
   const std::unique_lock<std::shared_mutex> ahead(run.ahead_mutex);
   if (run.ahead_dropped) return false;
   run.ahead_off = true;
   run.ahead_dropped = true;
   const std::lock_guard<std::mutex> writing(run.write_mutex);
-  std::vector<TileRun*> tiles;
-  {
-    const std::lock_guard<std::mutex> lock(run.mutex);
-    for (std::size_t i = run.write_tile; i < run.runs.size(); ++i)
-      tiles.push_back(run.runs[i].get());
-  }
-  for (TileRun* tile : tiles) {
-    for (CellOutcome& outcome : tile->outcomes) {
+  const std::lock_guard<std::mutex> lock(run.mutex);
+  for (std::size_t i = run.write_tile; i < run.runs.size(); ++i) {
+    for (CellOutcome& outcome : run.runs[i]->outcomes) {
       if (outcome.held.writing != Writing::held || outcome.held.fd < 0) continue;
       drop_held_ahead(outcome.held);
       --run.files_ahead;

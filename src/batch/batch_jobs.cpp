@@ -36,9 +36,12 @@ Job hand_out(BatchRun& run, TileRun& tile, std::size_t at) {
 }
 
 // With the most cells ahead of the writer: only the first cell in conversion
-// order not handed out yet, and only when the writer waits for it; otherwise
-// the job waits (tile_coming) until the writer has written some, or leaves once
-// nothing before the stop is left.
+// order not handed out yet, the one the writer comes to first, and only while
+// fewer than a job's worth more are ahead (or when the writer waits for it);
+// otherwise the job waits (tile_coming) until the writer has written some, or
+// leaves once nothing before the stop is left. So the cells ahead, which a
+// tile's own cells may fill long before the tile's first cells may go, never
+// leave the writer waiting for one cell after another, each converted alone.
 Job next_for_writer(BatchRun& run, bool& tile_coming, bool& held_back) {
   tile_coming = !run.write_halted;
   held_back = true;
@@ -53,7 +56,9 @@ Job next_for_writer(BatchRun& run, bool& tile_coming, bool& held_back) {
       tile_coming = false;
       return {};
     }
-    if (run.writer_place != writer_place_of(tile.number, at)) return {};
+    if (run.in_flight >= run.most_in_flight_first &&
+        run.writer_place != writer_place_of(tile.number, at))
+      return {};
     ++(first ? tile.handed_first : tile.handed_own);
     return hand_out(run, tile, at);
   }
@@ -117,6 +122,10 @@ Job take_job(BatchRun& run) {
         .wait_for(lock, std::chrono::milliseconds(100));
   }
   --run.looking;
+  if (job.tile == nullptr) {  // none left: those still waiting look again, and leave too
+    run.tile_started.notify_all();
+    run.writer_moved.notify_all();
+  }
   return job;
 }
 

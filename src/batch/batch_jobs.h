@@ -129,7 +129,8 @@ struct BatchRun {
   // converted into memory (and written ahead), the files named in order by the writer.
   bool direct = false;
   std::atomic<int64_t> in_flight{0};  // cells handed out, not yet written
-  int64_t most_in_flight = 0;         // beyond it, only the cell the writer waits for is handed out
+  int64_t most_in_flight = 0;         // beyond it, only the first cells in order are handed out,
+  int64_t most_in_flight_first = 0;   // up to this many ahead (more: the one the writer waits for)
   std::atomic<std::size_t> held_bytes{0};  // held by the cells done, not yet written
   std::atomic<int> looking{0};  // jobs in take_job: the writer may wake one (writer_moved)
   std::condition_variable writer_moved{};  // the writer has room for more cells, or waits for one

@@ -123,6 +123,7 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
   run.direct = jobs == 1;
   run.ahead_off = run.ahead_dropped = run.direct;  // one job writes each cell in its turn
   run.most_in_flight = int64_t{kCellsAheadPerJob} * jobs;
+  run.most_in_flight_first = run.most_in_flight + jobs;
   run_jobs(run, jobs, start);
   const int signal_number = stop_signal_caught();
   unlock_folder(lock);
