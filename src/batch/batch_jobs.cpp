@@ -37,7 +37,8 @@ Job hand_out(BatchRun& run, TileRun& tile, std::size_t at) {
 
 // With the most cells ahead of the writer: only the first cell in conversion
 // order not handed out yet, the one the writer comes to first, and only while
-// fewer than a job's worth more are ahead (or when the writer waits for it);
+// fewer than a job's worth more are ahead and the bytes held are within their
+// bound (or when the writer waits for it);
 // otherwise the job waits (tile_coming) until the writer has written some, or
 // leaves once nothing before the stop is left. So the cells ahead, which a
 // tile's own cells may fill long before the tile's first cells may go, never
@@ -56,9 +57,8 @@ Job next_for_writer(BatchRun& run, bool& tile_coming, bool& held_back) {
       tile_coming = false;
       return {};
     }
-    if (run.in_flight >= run.most_in_flight_first &&
-        run.writer_place != writer_place_of(tile.number, at))
-      return {};
+    const bool room = run.in_flight < run.most_in_flight_first && run.held_bytes < kMostHeldBytes;
+    if (!room && run.writer_place != writer_place_of(tile.number, at)) return {};
     ++(first ? tile.handed_first : tile.handed_own);
     return hand_out(run, tile, at);
   }

@@ -13,9 +13,10 @@
 // first not yet written, opens the tile's log before its first cell, names
 // each cell's file (or writes it from memory where none was written ahead)
 // and writes its log line, and after the last cell closes the log and draws
-// the picture. At most kCellsAheadPerJob cells a job are converted ahead of
-// the writer, holding at most kMostHeldBytes when done (and the cell the
-// writer waits for always may be), so the memory held is bounded.
+// the picture. At most kCellsAheadPerJob cells a job (and one a job more of
+// the first ones in order) are converted ahead of the writer, holding at most
+// kMostHeldBytes when done (and the cell the writer waits for always may be),
+// so the memory held is bounded.
 // The writer stops for good at the first run-time error in conversion order
 // or where a stop signal ends the batch: nothing after it reaches the folder.
 #include <cstddef>
@@ -27,8 +28,10 @@
 inline constexpr std::size_t kHeldCellBytes = 8u << 20;
 // How many cells may be handed out ahead of the writer, a job, and the most
 // bytes the cells done ahead of it may hold in all; beyond either, only the
-// cell the writer waits for is handed out. So the cells take at most
-// kMostHeldBytes, and kHeldCellBytes a job for those being converted.
+// first cells in conversion order are handed out, one a job more at most and
+// only within the bytes (and always the cell the writer waits for). So the
+// cells take at most kMostHeldBytes, and kHeldCellBytes a job for those being
+// converted.
 inline constexpr int kCellsAheadPerJob = 16;
 inline constexpr std::size_t kMostHeldBytes = 64u << 20;
 
