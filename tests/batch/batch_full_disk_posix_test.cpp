@@ -144,4 +144,59 @@ TEST(BatchFullDisk, ADiskFullAtALogLineLeavesTheOneJobLog) {
   }
 }
 
+// The pages the one-job run has filled once the files of the first tile are
+// complete, its picture left out or not.
+std::size_t pages_of_first_tile(const std::map<std::string, std::string>& complete,
+                                std::size_t page, bool with_picture) {
+  std::size_t used = 0;
+  for (const auto& [name, bytes] : complete) {
+    if (name.starts_with("00001") && (with_picture || !name.ends_with(".png")))
+      used += pages_of(bytes.size(), page);
+  }
+  return used;
+}
+
+// A disk that fills up at a tile's picture (--overview) or at the next tile's
+// log, while the jobs have written that tile's cells ahead: the files written
+// ahead are dropped and the picture or the log made again, so the run ends
+// where the one-job run ends.
+TEST(BatchFullDisk, ADiskFullAtAPictureOrTheNextLogLeavesTheOneJobFolder) {
+  ScratchFolder scratch;
+  const fs::path tiles = write_tiles(scratch.path);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  BatchOptions options = batch_fixture::options_for({tiles.string()}, 15.0f, 1);
+  options.overview = true;
+  std::map<std::string, std::string> complete;
+  {
+    SmallDisk disk(scratch.path / "disk", "64m");
+    if (!disk.mounted) GTEST_SKIP() << "no memory file system may be mounted here";
+    const batch_fixture::BatchResult run = batch_fixture::batch_run(options, disk.path);
+    ASSERT_EQ(run.status, 0) << run.messages;
+    complete = batch_fixture::whole_folder(disk.path);
+  }
+  const struct {
+    std::size_t pages;
+    std::string full_at;
+  } cases[] = {{pages_of_first_tile(complete, page, false), "00001.png: "},
+               {pages_of_first_tile(complete, page, true), "00002.log: "}};
+  for (const auto& [pages, full_at] : cases) {
+    const std::string size = std::to_string(pages * page / 1024) + "k";
+    SCOPED_TRACE("disk of " + size + ", full at " + full_at);
+    std::map<std::string, std::string> one_job;
+    for (const int jobs : {1, 8, 8, 8, 8}) {
+      SmallDisk disk(scratch.path / "disk", size);
+      ASSERT_TRUE(disk.mounted);
+      options.jobs = jobs;
+      const batch_fixture::BatchResult run = batch_fixture::batch_run(options, disk.path);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(run.messages.ends_with(full_at + kDiskFull + "\n")) << run.messages;
+      if (jobs == 1) {
+        one_job = batch_fixture::whole_folder(disk.path);
+        continue;
+      }
+      batch_fixture::expect_same_files(one_job, batch_fixture::whole_folder(disk.path));
+    }
+  }
+}
+
 }  // namespace
