@@ -56,6 +56,29 @@ std::size_t pages_of(std::size_t bytes, std::size_t page) {
   return (bytes + page - 1) / page;
 }
 
+// On a disk of the size, the run with one job and then five with 8 jobs: each
+// ends with "Disk full" at the file named (the end of its name given) and
+// leaves the one-job run's folder.
+void expect_one_job_folder(const fs::path& scratch, std::size_t pages, std::size_t page,
+                           BatchOptions options, const std::string& full_at) {
+  const std::string size = std::to_string(pages * page / 1024) + "k";
+  SCOPED_TRACE("disk of " + size + ", full at " + full_at);
+  std::map<std::string, std::string> one_job;
+  for (const int jobs : {1, 8, 8, 8, 8, 8}) {
+    SmallDisk disk(scratch / "disk", size);
+    ASSERT_TRUE(disk.mounted);
+    options.jobs = jobs;
+    const batch_fixture::BatchResult run = batch_fixture::batch_run(options, disk.path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.messages.ends_with(full_at + kDiskFull + "\n")) << run.messages;
+    if (jobs == 1) {
+      one_job = batch_fixture::whole_folder(disk.path);
+      continue;
+    }
+    batch_fixture::expect_same_files(one_job, batch_fixture::whole_folder(disk.path));
+  }
+}
+
 // The pages of a memory file system that the one-job run has filled just
 // after the file of the first cell whose log line needs a new page of the log,
 // worked out from that run's complete first log and files: a disk of that size
@@ -113,35 +136,18 @@ TEST(BatchFullDisk, ADiskFullAtALogLineLeavesTheOneJobLog) {
   ScratchFolder scratch;
   const fs::path tiles = write_tiles(scratch.path);
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const BatchOptions options = batch_fixture::options_for({tiles.string()}, 5.0f, 1);
   std::size_t pages = 0;
   {
     SmallDisk disk(scratch.path / "disk", "64m");
     if (!disk.mounted) GTEST_SKIP() << "no memory file system may be mounted here";
-    const batch_fixture::BatchResult run =
-        batch_fixture::batch_run(batch_fixture::options_for({tiles.string()}, 5.0f, 1), disk.path);
+    const batch_fixture::BatchResult run = batch_fixture::batch_run(options, disk.path);
     ASSERT_EQ(run.status, 0) << run.messages;
     pages = pages_full_at_a_log_line(batch_fixture::whole_folder(disk.path), "00001.log", page);
   }
   ASSERT_GT(pages, 0u);
-  for (const std::size_t more : {0u, 1u}) {
-    const std::string size = std::to_string((pages + more) * page / 1024) + "k";
-    SCOPED_TRACE("disk of " + size);
-    const std::string full_at = more == 0 ? "00001.log: " : ".dmf: ";
-    std::map<std::string, std::string> one_job;
-    for (const int jobs : {1, 8, 8, 8, 8, 8}) {
-      SmallDisk disk(scratch.path / "disk", size);
-      ASSERT_TRUE(disk.mounted);
-      const batch_fixture::BatchResult run = batch_fixture::batch_run(
-          batch_fixture::options_for({tiles.string()}, 5.0f, jobs), disk.path);
-      EXPECT_EQ(run.status, 1);
-      EXPECT_TRUE(run.messages.ends_with(full_at + kDiskFull + "\n")) << run.messages;
-      if (jobs == 1) {
-        one_job = batch_fixture::whole_folder(disk.path);
-        continue;
-      }
-      batch_fixture::expect_same_files(one_job, batch_fixture::whole_folder(disk.path));
-    }
-  }
+  expect_one_job_folder(scratch.path, pages, page, options, "00001.log: ");
+  expect_one_job_folder(scratch.path, pages + 1, page, options, ".dmf: ");
 }
 
 // The pages the one-job run has filled once the files of the first tile are
@@ -180,22 +186,7 @@ TEST(BatchFullDisk, ADiskFullAtAPictureOrTheNextLogLeavesTheOneJobFolder) {
   } cases[] = {{pages_of_first_tile(complete, page, false), "00001.png: "},
                {pages_of_first_tile(complete, page, true), "00002.log: "}};
   for (const auto& [pages, full_at] : cases) {
-    const std::string size = std::to_string(pages * page / 1024) + "k";
-    SCOPED_TRACE("disk of " + size + ", full at " + full_at);
-    std::map<std::string, std::string> one_job;
-    for (const int jobs : {1, 8, 8, 8, 8}) {
-      SmallDisk disk(scratch.path / "disk", size);
-      ASSERT_TRUE(disk.mounted);
-      options.jobs = jobs;
-      const batch_fixture::BatchResult run = batch_fixture::batch_run(options, disk.path);
-      EXPECT_EQ(run.status, 1);
-      EXPECT_TRUE(run.messages.ends_with(full_at + kDiskFull + "\n")) << run.messages;
-      if (jobs == 1) {
-        one_job = batch_fixture::whole_folder(disk.path);
-        continue;
-      }
-      batch_fixture::expect_same_files(one_job, batch_fixture::whole_folder(disk.path));
-    }
+    expect_one_job_folder(scratch.path, pages, page, options, full_at);
   }
 }
 
