@@ -174,17 +174,21 @@ void walk_run(CellWalk& walk, RecordRun run, uint32_t& current) {
 }
 
 // A cell's runs lie scattered over the tile's records, each a line or two of
-// the processor's cache: the records of the runs ahead are asked for early.
+// the processor's cache, and their polylines over the polylines: those of the
+// runs ahead are asked for early.
 constexpr size_t kFetchAhead = 4;
 
 void walk_records(CellWalk& walk, const std::vector<RecordRun>& runs) {
   uint32_t current = 0;  // the records before the first start go on with the state
   const KeptRecord* records = walk.data.records.data();
+  const IndexedPolyline* polylines = walk.data.polylines.data();
   for (size_t i = 0; i < runs.size(); ++i) {
     if (i + kFetchAhead < runs.size()) {
       const RecordRun ahead = runs[i + kFetchAhead];
       __builtin_prefetch(records + ahead.first);
       __builtin_prefetch(records + ahead.end - 1);
+      __builtin_prefetch(polylines + ahead.polyline);
+      __builtin_prefetch(polylines + ahead.polyline + 1);
     }
     walk_run(walk, runs[i], current);
   }

@@ -312,6 +312,35 @@ void index_last_polyline(const GridRuns& runs, TileIndexData& data) {
     index_record(runs, RecordAt{i, data.records[i], last}, RecordUse::last_polyline, data);
 }
 
+// The continuation records that follow a kept record of a converted polyline,
+// while they lie in the part of that record's cell that it alone covers: read in
+// place from the reader's window, kept and listed there in one go (the run of
+// the record before them goes on). Returns the offset after them.
+int64_t keep_stretch(SourceMapReader& reader, int64_t offset, int64_t end_offset,
+                     PointIndexing& indexing) {
+  const OnlyFound last = indexing.last;
+  TileIndexData& data = indexing.data;
+  if (last.only == nullptr || last.cell->after_last != data.records.size()) return offset;
+  const uint8_t* bytes = nullptr;
+  const int64_t in_window = window_from(reader, offset, bytes);
+  const int64_t end = std::min({end_offset, reader.file_size, offset + in_window});
+  int64_t at = offset;
+  while (at + kPointRecordSize <= end) {
+    const uint8_t* record = bytes + (at - offset);
+    if (record[0] == kStartFlag) break;
+    const KeptRecord point{decode_be32(record + 2), decode_be32(record + 6)};
+    if (!holds(*last.only, point)) break;
+    data.records.push_back(point);
+    at += kPointRecordSize;
+  }
+  if (at == offset) return offset;
+  const auto after = static_cast<uint32_t>(data.records.size());
+  last.cell->runs.back().end = after;
+  last.cell->after_last = after;
+  mark_read_through(reader, at);
+  return at;
+}
+
 // The point records as extract_vectors reads them; kept are those that can write
 // in a cell: the start and continuation records of converted features, and every
 // record before the first start record (their colour is the incoming one).
@@ -337,6 +366,7 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
     if (record.flag != kStartFlag) {
       if (colour != 0 || polyline == 0)
         keep_record(indexing, KeptRecord{record.x, record.y}, kept_polyline, false);
+      if (colour != 0 && polyline != 0) offset = keep_stretch(reader, offset, end_offset, indexing);
       continue;
     }
     const PointRecord feature = read_point(reader, offset);
@@ -350,6 +380,7 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
     const auto first = static_cast<uint32_t>(data.records.size());
     data.polylines.push_back(IndexedPolyline{colour, feature.x, feature.y, first});
     keep_record(indexing, KeptRecord{record.x, record.y}, kept_polyline + 1, true);
+    offset = keep_stretch(reader, offset, end_offset, indexing);
   }
   data.last_polyline = polyline;
   data.polylines.shrink_to_fit();
