@@ -72,6 +72,14 @@ void find_own_states(const BatchRun& run, TileRun& tile) {
   tile.own_state_left = state;
 }
 
+// A tile whose index would not fit in the bound: each cell reads the tile anew
+// (batch_memory.h).
+void stream_tile(TileRun& tile, SourceMapReader& reader) {
+  close_source_map(reader);
+  tile.streamed = true;
+  tile.own_from = tile.cells.size();
+}
+
 // The tile read and indexed: what needs nothing of the tiles before it, done by
 // any job while others convert. A run-time error stays pending after the cells
 // planned before it; without the index, no cell is.
@@ -79,14 +87,16 @@ std::optional<FatalError> index_planned_tile(const BatchRun& run, TileRun& tile,
                                              SourceMapReader& reader,
                                              const SourceMapHeader& header) {
   if (index_bytes_needed(header, reader.file_size) > run.index_memory) {
-    close_source_map(reader);  // each cell reads the tile anew (batch_memory.h)
-    tile.streamed = true;
-    tile.own_from = tile.cells.size();
+    stream_tile(tile, reader);
     return std::nullopt;
   }
   try {
-    tile.index = index_tile(reader, header, run.options.radius, run.options.colours);
+    tile.index =
+        index_tile(reader, header, run.options.radius, run.options.colours, run.index_memory);
     close_source_map(reader);
+  } catch (const IndexOverBound&) {  // its records lie in more cells than foreseen
+    stream_tile(tile, reader);
+    return std::nullopt;
   } catch (const FatalError& error) {
     tile.cells.clear();
     return error;

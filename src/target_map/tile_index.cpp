@@ -30,12 +30,40 @@ size_t held_point_records(int64_t file_size, int64_t end_offset) {
              : 0;
 }
 
+// The bytes of an index of a tile of this header and file size: its records
+// (the kept point records with their polylines, the label and trailing records:
+// at most this), and its cells' lists with one entry a record.
+struct IndexBytes {
+  uint64_t records = 0, lists = 0;
+};
+
+IndexBytes expected_index_bytes(const SourceMapHeader& header, int64_t file_size) {
+  const int64_t point_end = point_area_end(header.point_count);
+  const uint64_t points = held_point_records(file_size, point_end);
+  const int64_t after_points = std::max(point_end, kFirstPointRecord);
+  const uint64_t others =
+      file_size > after_points
+          ? static_cast<uint64_t>(file_size - after_points) / kLabelRecordSize + 1
+          : 0;
+  // Polyline 0, and every other record a start record (a polyline for two records).
+  IndexBytes bytes;
+  bytes.records = sizeof(TileIndexData) + sizeof(IndexedPolyline) +
+                  points * (sizeof(KeptRecord) + sizeof(IndexedPolyline) / 2) +
+                  others * sizeof(LabelRecord);
+  bytes.lists = points * sizeof(RecordRun) + others * sizeof(uint32_t);
+  return bytes;
+}
+
 // The label records as extract_labels reads them, from where the point pass left
 // the reader.
 void read_label_records(SourceMapReader& reader, uint16_t label_count, TileIndexData& data) {
   const int16_t wanted = static_cast<int16_t>(label_count);
   data.has_label_heading = wanted != 0;
   int64_t offset = next_offset(reader);
+  if (wanted != 0 && offset < reader.file_size) {
+    const auto in_file = static_cast<size_t>(reader.file_size - offset) / kLabelRecordSize + 1;
+    data.labels.reserve(std::min<size_t>(in_file, 65536));
+  }
   LabelRecord record;
   for (int16_t read = 0; read != wanted; read = plus_one(read)) {
     if (offset >= reader.file_size) {
@@ -51,6 +79,8 @@ void read_label_records(SourceMapReader& reader, uint16_t label_count, TileIndex
 // The trailing records as extract_trailing reads them.
 void read_trailing_records(SourceMapReader& reader, TileIndexData& data) {
   int64_t offset = next_offset(reader);
+  if (offset < reader.file_size)
+    data.trailing.reserve(static_cast<size_t>(reader.file_size - offset) / kLabelRecordSize + 1);
   LabelRecord record;
   while (!at_end(reader)) {
     read_at(reader, offset, kLabelRecordSize, record.data());
@@ -229,10 +259,25 @@ RecordAt record_at(RecordWalk& walk, uint32_t index) {
   return record;
 }
 
+// Room for one more entry in a cell's list: a list that must grow takes what its
+// new capacity adds from the bytes the lists may still take; past them the index
+// is given up.
+template <typename Entry>
+void make_room(std::vector<Entry>& list, uint64_t& bytes_left) {
+  if (list.size() < list.capacity()) return;
+  const size_t grown = std::max<size_t>(1, list.capacity() * 2);
+  const uint64_t bytes = (grown - list.capacity()) * sizeof(Entry);
+  if (bytes > bytes_left) throw IndexOverBound{};
+  bytes_left -= bytes;
+  list.reserve(grown);
+}
+
 // A record that lies in the cell: a new run of it, or the end of its last run
 // moved; and taken into the cell's summary.
-void take_record(const TileIndexData& data, IndexedCell& cell, const RecordAt& record) {
+void take_record(const TileIndexData& data, IndexedCell& cell, const RecordAt& record,
+                 uint64_t& list_bytes_left) {
   if (cell.after_last != record.index) {
+    make_room(cell.runs, list_bytes_left);
     cell.runs.push_back(RecordRun{record.index, record.index + 1, record.polyline});
   } else {
     cell.runs.back().end = record.index + 1;
@@ -273,7 +318,7 @@ OnlyFound index_record(const GridRuns& runs, const RecordAt& record, RecordUse u
       IndexedCell& cell = data.rows[r][c];
       if (!point_in_cell(cell.cell, record.point.x, record.point.y)) continue;
       if (use == RecordUse::listed) {
-        take_record(data, cell, record);
+        take_record(data, cell, record, data.list_bytes_left);
       } else {
         add_point(cell.summary.last_polyline, record.point);
       }
@@ -298,7 +343,7 @@ void keep_record(PointIndexing& indexing, KeptRecord point, uint32_t polyline, b
   data.records.push_back(point);
   const OnlyFound& last = indexing.last;
   if (last.only != nullptr && holds(*last.only, point)) {
-    take_record(data, *last.cell, record);
+    take_record(data, *last.cell, record, data.list_bytes_left);
     return;
   }
   indexing.last = index_record(indexing.runs, record, RecordUse::listed, data);
@@ -350,7 +395,9 @@ void read_point_records(SourceMapReader& reader, int32_t point_count, const Colo
   rewind_to_point_records(reader);
   const int64_t end_offset = point_area_end(point_count);
   data.polylines.push_back(IndexedPolyline{});
-  data.records.reserve(held_point_records(reader.file_size, end_offset));
+  const size_t held = held_point_records(reader.file_size, end_offset);
+  data.records.reserve(held);
+  data.polylines.reserve(held / 2 + 1);  // a start record and its feature record each
   prefer_large_pages(data.records.data(), data.records.capacity() * sizeof(KeptRecord));
   uint32_t polyline = 0;  // the tile's count of start records so far
   int16_t colour = 0;     // the current polyline's; every record before the first start is kept
@@ -399,7 +446,9 @@ void index_label_records(const GridRuns& runs, const std::vector<LabelRecord>& r
       for (size_t c = columns.first; c < columns.last; ++c) {
         IndexedCell& cell = data.rows[r][c];
         if (!label_in_cell(cell.cell, place.longitude, place.latitude)) continue;
-        (list == LabelList::labels ? cell.labels : cell.trailing).push_back(i);
+        std::vector<uint32_t>& listed = list == LabelList::labels ? cell.labels : cell.trailing;
+        make_room(listed, data.list_bytes_left);
+        listed.push_back(i);
       }
     }
   }
@@ -411,9 +460,11 @@ IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
   IndexedCell indexed;
   indexed.cell = cell;
   RecordWalk walk = walk_kept_records(data);
+  uint64_t unbounded = UINT64_MAX;
   for (uint32_t i = 0; i < data.records.size(); ++i) {
     const KeptRecord& point = data.records[i];
-    if (point_in_cell(cell, point.x, point.y)) take_record(data, indexed, record_at(walk, i));
+    if (point_in_cell(cell, point.x, point.y))
+      take_record(data, indexed, record_at(walk, i), unbounded);
   }
   for (uint32_t i = 0; i < data.labels.size(); ++i) {
     const DegreePoint place = place_of(data.labels[i]);
@@ -427,8 +478,10 @@ IndexedCell index_one_cell(const TileIndexData& data, const GridCell& cell) {
 }
 
 TileIndex index_tile(SourceMapReader& reader, const SourceMapHeader& header, float radius,
-                     const ColourTable& colours) {
+                     const ColourTable& colours, uint64_t most_bytes) {
   auto data = std::make_shared<TileIndexData>();
+  const IndexBytes expected = expected_index_bytes(header, reader.file_size);
+  data->list_bytes_left = most_bytes > expected.records ? most_bytes - expected.records : 0;
   static const Int16Template point_lines = int16_template(kPointTemplate);
   data->point_template = &point_lines;
   data->header_plan = scan_template(kVectorHeaderTemplate);
@@ -463,16 +516,6 @@ size_t index_bytes(const TileIndexData& data) {
 }
 
 uint64_t index_bytes_needed(const SourceMapHeader& header, int64_t file_size) {
-  const int64_t point_end = point_area_end(header.point_count);
-  const uint64_t points = held_point_records(file_size, point_end);
-  // Polyline 0, every other record a start record (a polyline for two records),
-  // and every record a run of its own.
-  const uint64_t per_point = sizeof(KeptRecord) + sizeof(RecordRun) + sizeof(IndexedPolyline) / 2;
-  const int64_t after_points = std::max(point_end, kFirstPointRecord);
-  const uint64_t others =
-      file_size > after_points
-          ? static_cast<uint64_t>(file_size - after_points) / kLabelRecordSize + 1
-          : 0;
-  return sizeof(TileIndexData) + sizeof(IndexedPolyline) + points * per_point +
-         others * (sizeof(LabelRecord) + sizeof(uint32_t));
+  const IndexBytes expected = expected_index_bytes(header, file_size);
+  return expected.records + expected.lists;
 }

@@ -75,6 +75,9 @@ struct TileIndexData {
   std::vector<LabelRecord> labels;             // the label records the label pass reads
   std::vector<LabelRecord> trailing;           // the records the trailing pass reads
   std::vector<std::vector<IndexedCell>> rows;  // the grid as planned, row by row
+  // While indexing: the bytes the cells' lists may still take, index_tile's
+  // bound less the rest of the index.
+  uint64_t list_bytes_left = UINT64_MAX;
   // The templates, scanned once for every cell of every thread; the point lines'
   // texts are formatted once for the program and shared by every index.
   const Int16Template* point_template = nullptr;

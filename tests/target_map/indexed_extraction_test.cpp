@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "demo/demo_tiles.h"
+#include "grid/grid_planner.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 #include "target_map/pass_run.h"
@@ -427,6 +428,17 @@ TEST(IndexedExtraction, CellsAfterOneThatLeavesItsOwnStateNeedNothingOfTheTilesS
 // hundred) aside: the odd tiles and the demo tiles that keep a thousand records
 // or more, at the smallest radius, where cells hold the fewest records one
 // after another, and at a large one.
+// What index_bytes counts that index_bytes_needed leaves aside: the number
+// texts shared by every index, and the grid's cells.
+size_t aside_bytes(const TileIndexData& data) {
+  size_t aside = 0;
+  for (const Int16FieldTexts& texts : data.point_template->texts)
+    aside += texts.words.size() * sizeof(uint64_t) + texts.lengths.size();
+  for (const std::vector<IndexedCell>& row : data.rows)
+    aside += row.capacity() * sizeof(IndexedCell);
+  return aside;
+}
+
 TEST(IndexedExtraction, TakesNoMoreMemoryThanItsBound) {
   std::vector<OddTile> tiles = odd_tiles();
   const std::vector<DemoTileSpec> layouts = demo_tile_specs();
@@ -444,14 +456,38 @@ TEST(IndexedExtraction, TakesNoMoreMemoryThanItsBound) {
       const int64_t file_size = reader.file_size;
       const TileIndex index = index_tile(reader, header, radius, run.colours);
       if (index.data->records.size() < 1000) continue;
-      size_t aside = 0;
-      for (const Int16FieldTexts& texts : index.data->point_template->texts)
-        aside += texts.words.size() * sizeof(uint64_t) + texts.lengths.size();
-      for (const std::vector<IndexedCell>& row : index.data->rows)
-        aside += row.capacity() * sizeof(IndexedCell);
-      EXPECT_LE(index_bytes(*index.data) - aside, index_bytes_needed(header, file_size));
+      EXPECT_LE(index_bytes(*index.data) - aside_bytes(*index.data),
+                index_bytes_needed(header, file_size));
     }
   }
 }
 
 }  // namespace
+
+// A road that goes back and forth between two corners of the grid's cells, each
+// on the edges of several of them: every record begins a run in each of its
+// cells, more entries than index_bytes_needed foresees. With that as its bound
+// the index is given up (IndexOverBound) rather than taking more; without a
+// bound it takes more, so the bound is what holds it.
+TEST(IndexedExtraction, GivesUpAnIndexThatOutgrowsItsBound) {
+  const TileArea area{1800000, 1080000};
+  const float radius = 5.0f;
+  const GridRow row = plan_row(area.north, radius, 1);
+  const Point first{plan_cell(row, area.west, radius, "", 1).right, row.bottom};
+  const Point second{plan_cell(row, area.west, radius, "", 3).right, row.bottom};
+  const int32_t records = 4000;
+  std::string points = polyline(3, {first, second});
+  for (int32_t i = 2; i < records; ++i) points += point(0, i % 2 == 0 ? first : second);
+  pass_run::PassRun run;
+  run.open_map(header({area.west, area.north, records, 0}) + points);
+  const auto index_of = [&](uint64_t most_bytes) {
+    SourceMapReader reader = open_source_map("source.map");
+    return index_tile(reader, read_header(reader), radius, run.colours, most_bytes);
+  };
+  SourceMapReader reader = open_source_map("source.map");
+  const uint64_t needed = index_bytes_needed(read_header(reader), reader.file_size);
+  const TileIndex unbounded = index_of(UINT64_MAX);
+  EXPECT_GT(index_bytes(*unbounded.data) - aside_bytes(*unbounded.data), needed);
+  EXPECT_THROW(index_of(needed), IndexOverBound);
+  EXPECT_NO_THROW(index_of(index_bytes(*unbounded.data)));
+}
