@@ -67,6 +67,18 @@ std::vector<OutputFile> read_output(const std::string& output) {
   return files;
 }
 
+void write_files_in_place(const std::vector<OutputFile>& files, const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  for (const OutputFile& file : files) {
+    const std::string name = folder + "/" + file.name;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, file.bytes.data(), file.bytes.size()) !=
+                      static_cast<ssize_t>(file.bytes.size()))
+      throw std::runtime_error("the floor's file could not be written");
+    ::close(fd);
+  }
+}
+
 double timed_folder_floor(const std::vector<OutputFile>& files, const std::string& folder,
                           int threads) {
   remove_output(folder);
@@ -96,19 +108,12 @@ double timed_folder_floor(const std::vector<OutputFile>& files, const std::strin
 
 namespace {
 
-// The files written in place into folder, one after another: created, or
-// truncated where they are there already, one write, closed.
+// The files written in place into folder, one after another (see
+// write_files_in_place).
 double timed_floor(const std::vector<OutputFile>& files, const std::string& folder) {
   std::filesystem::create_directories(folder);
   const Clock::time_point start = Clock::now();
-  for (const OutputFile& file : files) {
-    const std::string name = folder + "/" + file.name;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0 || ::write(fd, file.bytes.data(), file.bytes.size()) !=
-                      static_cast<ssize_t>(file.bytes.size()))
-      throw std::runtime_error("the floor's file could not be written");
-    ::close(fd);
-  }
+  write_files_in_place(files, folder);
   return seconds_since(start);
 }
 

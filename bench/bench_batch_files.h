@@ -28,6 +28,10 @@ struct OutputFile {
 
 // Every file of the folder, by name.
 std::vector<OutputFile> read_output(const std::string& output);
+// The files written in place into folder (made when missing), one after
+// another: created, or truncated where they are there already, one write,
+// closed.
+void write_files_in_place(const std::vector<OutputFile>& files, const std::string& folder);
 // The files made by `threads` threads at once in folder (made anew), each
 // thread taking the next file not taken yet, by the file operations the batch
 // does for them: a file with no name made in the folder, its bytes written in

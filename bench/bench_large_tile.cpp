@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_batch.h"
+#include "bench_batch_files.h"
 #include "bench_fixture.h"
 #include "platform/text_file.h"
 
@@ -32,20 +33,6 @@ double timed_program_run(const std::string& output) {
   start_program(1, kBenchRadius, output, {bench_tiles().large_name});
   wait_for_program();
   return seconds_since(start);
-}
-
-struct OutputFile {
-  std::string name;
-  std::string bytes;
-};
-
-std::vector<OutputFile> output_files(const std::string& output) {
-  std::vector<OutputFile> files;
-  for (const auto& entry : std::filesystem::directory_iterator(output))
-    files.push_back({entry.path().filename().string(), read_file_bytes(entry.path().string())});
-  std::sort(files.begin(), files.end(),
-            [](const OutputFile& a, const OutputFile& b) { return a.name < b.name; });
-  return files;
 }
 
 // The tile's bytes mapped and every one of them looked at, as the program's
@@ -74,15 +61,7 @@ uint64_t read_tile_whole(const std::string& tile) {
 double timed_floor(const std::vector<OutputFile>& files, const std::string& folder) {
   const Clock::time_point start = Clock::now();
   benchmark::DoNotOptimize(read_tile_whole(bench_tiles().large_name));
-  std::filesystem::create_directories(folder);
-  for (const OutputFile& file : files) {
-    const std::string name = folder + "/" + file.name;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0 || ::write(fd, file.bytes.data(), file.bytes.size()) !=
-                      static_cast<ssize_t>(file.bytes.size()))
-      throw std::runtime_error("the floor's file could not be written");
-    ::close(fd);
-  }
+  write_files_in_place(files, folder);
   return seconds_since(start);
 }
 
@@ -100,7 +79,7 @@ void large_tile(benchmark::State& state) {
   const std::string output = "large_j1", floor = "large_floor";
   std::filesystem::remove_all(output);
   timed_program_run(output);
-  const std::vector<OutputFile> files = output_files(output);
+  const std::vector<OutputFile> files = read_output(output);
   Times times;
   for (auto _ : state) {
     std::filesystem::remove_all(output);
