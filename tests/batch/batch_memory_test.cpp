@@ -78,10 +78,8 @@ TEST(BatchMemory, TilesOverTheBoundWriteTheFilesOfTheIndexedRun) {
   }
 }
 
-}  // namespace
-
 // A tile whose road goes back and forth between two corners of the cells at
-// radius 5, so that its index outgrows what index_bytes_needed foresees: with
+// radius 15, so that its index outgrows what index_bytes_needed foresees: with
 // that as the bound the batch gives the index up and streams the tile, and
 // every file is the one of the run without a bound.
 TEST(BatchMemory, ATileWhoseIndexOutgrowsTheBoundIsStreamed) {
@@ -90,22 +88,24 @@ TEST(BatchMemory, ATileWhoseIndexOutgrowsTheBoundIsStreamed) {
   tile.file_name = "TLA00001.MAP";
   tile.north_edge = 1620000;  // 45 N
   tile.south_edge = 1800000;
-  const GridRow row = plan_row(tile.north_edge, 5.0f, 2);
+  const GridRow row = plan_row(tile.north_edge, 15.0f, 2);
   const int32_t y = row.bottom;
-  const int32_t xs[] = {plan_cell(row, tile.west_edge, 5.0f, "", 1).right,
-                        plan_cell(row, tile.west_edge, 5.0f, "", 3).right};
+  const int32_t xs[] = {plan_cell(row, tile.west_edge, 15.0f, "", 1).right,
+                        plan_cell(row, tile.west_edge, 15.0f, "", 3).right};
   tile.points = {{0xFF, xs[0], y}, {10, xs[1], y}};
   for (int i = 2; i < 3000; ++i) tile.points.push_back({0, xs[i % 2], y});
   fs::create_directories("tiles");
   program_fixture::write_file("tiles/TLA00001.MAP", program_fixture::tile_bytes(tile));
-  const batch_fixture::BatchResult reference = run_with({"-r", "5", "tiles"}, "reference");
+  const batch_fixture::BatchResult reference = run_with({"-r", "15", "tiles"}, "reference");
   ASSERT_EQ(reference.status, 0) << reference.messages;
   const std::string bound = std::to_string(index_need("tiles/TLA00001.MAP"));
   for (const std::string jobs : {"1", "8"}) {
     SCOPED_TRACE("-j " + jobs);
     const batch_fixture::BatchResult bounded =
-        run_with({"--memory", bound, "-j", jobs, "-r", "5", "tiles"}, "out-" + jobs);
+        run_with({"--memory", bound, "-j", jobs, "-r", "15", "tiles"}, "out-" + jobs);
     EXPECT_EQ(bounded.status, 0) << bounded.messages;
     batch_fixture::expect_same_files(reference.files, bounded.files);
   }
 }
+
+}  // namespace
