@@ -440,6 +440,7 @@ size_t aside_bytes(const TileIndexData& data) {
 }
 
 TEST(IndexedExtraction, TakesNoMoreMemoryThanItsBound) {
+  const ScratchFolder scratch;
   std::vector<OddTile> tiles = odd_tiles();
   const std::vector<DemoTileSpec> layouts = demo_tile_specs();
   for (const DemoTileSpec& layout : layouts) {
