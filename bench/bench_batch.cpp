@@ -127,11 +127,16 @@ pid_t wait_for_program(double* cpu_seconds) {
   const pid_t child = wait4(-1, &status, 0, &usage);
   if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw std::runtime_error("the batch failed");
-  if (cpu_seconds != nullptr) {
-    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec * 1e-6; };
-    *cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  }
+  if (cpu_seconds != nullptr) *cpu_seconds = processor_seconds(usage);
   return child;
+}
+
+double timed_program_run(int jobs, float radius, const std::string& output,
+                         const std::vector<std::string>& operands, double* cpu_seconds) {
+  const Clock::time_point start = Clock::now();
+  start_program(jobs, radius, output, operands);
+  wait_for_program(cpu_seconds);
+  return seconds_since(start);
 }
 
 namespace {
@@ -146,10 +151,7 @@ namespace {
 double timed_program(int jobs, float radius, const std::string& output,
                      const std::vector<std::string>& operands, double* cpu_seconds = nullptr) {
   remove_output(output);
-  const Clock::time_point start = Clock::now();
-  start_program(jobs, radius, output, operands);
-  wait_for_program(cpu_seconds);
-  return seconds_since(start);
+  return timed_program_run(jobs, radius, output, operands, cpu_seconds);
 }
 
 // The large tile at the smallest radius: the headless interactive run of the

@@ -66,3 +66,7 @@ pid_t start_program(int jobs, float radius, const std::string& output,
 // Waits for one of the programs started; returns which one, with cpu_seconds
 // the processor time it took (user and system). Throws when it failed.
 pid_t wait_for_program(double* cpu_seconds = nullptr);
+// One run of the program (start_program, then wait_for_program) into output as
+// it is, made anew by the caller or holding the run before: its wall time.
+double timed_program_run(int jobs, float radius, const std::string& output,
+                         const std::vector<std::string>& operands, double* cpu_seconds = nullptr);

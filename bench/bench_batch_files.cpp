@@ -48,10 +48,7 @@ std::vector<std::string> copies_of_demo_tile() {
 // One run of the program into output as it is (made anew by the caller, or
 // holding the run before).
 double timed_run(int jobs, const std::string& output, const std::vector<std::string>& operands) {
-  const Clock::time_point start = Clock::now();
-  start_program(jobs, kRadius, output, operands);
-  wait_for_program();
-  return seconds_since(start);
+  return timed_program_run(jobs, kRadius, output, operands);
 }
 
 }  // namespace

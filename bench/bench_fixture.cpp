@@ -119,6 +119,11 @@ int64_t peak_memory_kb() {
   return usage.ru_maxrss;
 }
 
+double processor_seconds(const rusage& usage) {
+  const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 int64_t private_memory_kb() {
   std::ifstream status("/proc/self/status");
   std::string line;

@@ -2,6 +2,8 @@
 // What the benchmark works on: the large tile and a demo tile generated once into
 // a scratch folder (which is also the current folder, where the conversions write
 // their target map files), the cells measured, and the memory readings.
+#include <sys/resource.h>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -51,6 +53,8 @@ Console finished_cell_console(const GridCell& cell);
 
 // Peak resident memory of the process so far, in kilobytes.
 int64_t peak_memory_kb();
+// The processor time a finished process took (user and system), from wait4.
+double processor_seconds(const rusage& usage);
 
 // The process's private (anonymous) memory in use, as /proc/self/status tells it;
 // and a watcher that samples it every millisecond on a thread of its own while it

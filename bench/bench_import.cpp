@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_fixture.h"
 #include "gis/generated_lines.h"
 
 namespace fs = std::filesystem;
@@ -38,9 +39,8 @@ ProcessRun run_process(std::vector<std::string> arguments) {
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  const auto seconds_of = [](timeval time) { return time.tv_sec + time.tv_usec / 1e6; };
   ProcessRun run{std::chrono::duration<double>(Clock::now() - start).count(),
-                 seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime), usage.ru_maxrss};
+                 processor_seconds(usage), usage.ru_maxrss};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(arguments[0] + (arguments.size() > 1 ? " " + arguments[1] : "") +
                              " failed");

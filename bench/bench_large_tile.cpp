@@ -28,11 +28,9 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double timed_program_run(const std::string& output) {
-  const Clock::time_point start = Clock::now();
-  start_program(1, kBenchRadius, output, {bench_tiles().large_name});
-  wait_for_program();
-  return seconds_since(start);
+// The program with one job on the large tile into output as it is.
+double timed_large_tile(const std::string& output) {
+  return timed_program_run(1, kBenchRadius, output, {bench_tiles().large_name});
 }
 
 // The tile's bytes mapped and every one of them looked at, as the program's
@@ -78,15 +76,15 @@ struct Times {
 void large_tile(benchmark::State& state) {
   const std::string output = "large_j1", floor = "large_floor";
   std::filesystem::remove_all(output);
-  timed_program_run(output);
+  timed_large_tile(output);
   const std::vector<OutputFile> files = read_output(output);
   Times times;
   for (auto _ : state) {
     std::filesystem::remove_all(output);
     std::filesystem::remove_all(floor);
-    times.program_new.push_back(timed_program_run(output));
+    times.program_new.push_back(timed_large_tile(output));
     times.floor_new.push_back(timed_floor(files, floor));
-    times.program_over.push_back(timed_program_run(output));
+    times.program_over.push_back(timed_large_tile(output));
     times.floor_over.push_back(timed_floor(files, floor));
   }
   std::filesystem::remove_all(output);
