@@ -6,12 +6,14 @@
 #include <system_error>
 #include <thread>
 
+#include "batch/batch_ahead.h"
 #include "batch/batch_folder.h"
 #include "batch/batch_jobs.h"
 #include "batch/batch_memory.h"
 #include "batch/batch_plan.h"
 #include "batch/batch_writer.h"
 #include "batch/message_line.h"
+#include "platform/descriptor_table.h"
 #include "platform/error_stream_width.h"
 #include "platform/signals.h"
 
@@ -20,6 +22,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kRedrawInterval{100};  // at most ten times a second
+
+// Beside the files written ahead and one file a job (a tile being read, a cell
+// written straight into its file), the batch's own: the standard streams, the
+// folder's lock, the logs open, the folders the files are made in.
+constexpr int kBatchOwnFiles = 32;
 
 }  // namespace
 
@@ -124,6 +131,7 @@ int run_batch(const BatchOptions& options, const BatchContext& context) {
   run.ahead_off = run.ahead_dropped = run.direct;  // one job writes each cell in its turn
   run.most_in_flight = int64_t{kCellsAheadPerJob} * jobs;
   run.most_in_flight_first = run.most_in_flight + jobs;
+  reserve_descriptor_table(kMostFilesAhead + jobs + kBatchOwnFiles);  // while one thread runs
   run_jobs(run, jobs, start);
   const int signal_number = stop_signal_caught();
   unlock_folder(lock);
