@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <utility>
 
+#include "batch/batch_removals.h"
 #include "batch/batch_writer.h"
 #include "platform/fatal_error.h"
 
@@ -34,6 +35,7 @@ bool drop_files_ahead(BatchRun& run) {
   if (run.ahead_dropped) return false;
   run.ahead_off = true;
   run.ahead_dropped = true;
+  remove_all_replaced(run);  // their space freed too, as the one-job run frees it at once
   const std::lock_guard<std::mutex> writing(run.write_mutex);
   const std::lock_guard<std::mutex> lock(run.mutex);
   for (std::size_t i = run.write_tile; i < run.runs.size(); ++i) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 
 #include "batch/batch_ahead.h"
+#include "batch/batch_removals.h"
 #include "batch/batch_stop.h"
 #include "batch/batch_tile_turns.h"
 #include "batch/batch_writer.h"
@@ -189,9 +191,13 @@ void close_stopped_logs(BatchRun& run) {
 }
 
 void run_batch_job(BatchRun& run) {
-  for (Job job = take_job(run); job.tile != nullptr; job = take_job(run)) run_job(run, job);
+  for (Job job = take_job(run); job.tile != nullptr; job = take_job(run)) {
+    run_job(run, job);
+    remove_some_replaced(run, kRemovalsPerCell);
+  }
   // What waited for a tile to start, written by the last job to leave at the latest.
   write_in_order(run);
+  remove_some_replaced(run, SIZE_MAX);
   release_template_plans();
   const std::lock_guard<std::mutex> lock(run.done_mutex);
   --run.running;

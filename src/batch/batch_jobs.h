@@ -146,6 +146,10 @@ struct BatchRun {
   std::atomic<bool> ahead_off{false};  // none written ahead from now on
   bool ahead_dropped = false;          // those not named given up, under ahead_mutex
   std::atomic<int> files_ahead{0};     // written ahead and open
+  // The earlier files replaced, left for the jobs to remove (batch_removals.h).
+  std::mutex removals_mutex{};  // guards what follows
+  std::vector<std::string> removals{};
+  std::mutex remover_mutex{};  // held by the one job removing some
 };
 
 // A tile's number and a cell's as one number, for the writer's place.

@@ -11,6 +11,7 @@
 #include "batch/batch_jobs.h"
 #include "batch/batch_memory.h"
 #include "batch/batch_plan.h"
+#include "batch/batch_removals.h"
 #include "batch/batch_writer.h"
 #include "batch/message_line.h"
 #include "platform/descriptor_table.h"
@@ -93,6 +94,7 @@ void run_jobs(BatchRun& run, int jobs, Clock::time_point start) {
     }
   }
   for (std::thread& thread : threads) thread.join();
+  remove_all_replaced(run);  // those the last files named left
   close_stopped_logs(run);
   if (run.context.progress) write_messages(run, progress_clear());
   if (run.failed) write_messages(run, message_line(run.failure_line));

@@ -6,6 +6,7 @@
 
 #include "batch/batch_ahead.h"
 #include "batch/batch_memory.h"
+#include "batch/batch_removals.h"
 #include "batch/batch_stop.h"
 #include "batch/message_line.h"
 #include "driver/convert_cells.h"
@@ -156,7 +157,7 @@ void write_cell_file(BatchRun& run, const TileRun& tile, const CellJob& job, Cel
   }
   const bool ahead = outcome.held.fd >= 0;
   try {
-    write_held_text_file(outcome.held);
+    remove_replaced_later(run, write_held_text_file(outcome.held));
   } catch (...) {
     if (ahead) file_ahead_closed(run);
     throw;

@@ -21,6 +21,11 @@ void remove_leftover_temporaries(const std::string& folder);
 // system (temporary_files_posix.cpp, temporary_files_windows.cpp), as are the
 // two below.
 bool rename_file_over(const std::string& from, const std::string& to);
+// rename_file_over, but where the system exchanges the two files, an earlier
+// file of the name is left under from (kept true), for the caller to remove
+// when it likes (removing a file frees its blocks, which takes longer than
+// the exchange); elsewhere it is replaced as rename_file_over replaces it.
+bool rename_file_over_keeping(const std::string& from, const std::string& to, bool& kept);
 // A new file with no name yet, for writing, in the folder of the file of that
 // name, mode 0666 under the umask: it takes a name with name_unnamed_file and
 // is gone without a trace if the process ends before. -1 with errno where the

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,6 +27,25 @@ bool rename_file_over(const std::string& from, const std::string& to) {
     const int error = errno;
     ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
     errno = error;
+    return false;
+  }
+#endif
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The earlier file, exchanged, stays under from where it is a file that can be
+// removed; anything else (a folder that took the name meanwhile) is put back.
+bool rename_file_over_keeping(const std::string& from, const std::string& to, bool& kept) {
+  kept = false;
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    struct stat status {};
+    if (::lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      kept = true;
+      return true;
+    }
+    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+    errno = EISDIR;
     return false;
   }
 #endif

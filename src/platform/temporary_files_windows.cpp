@@ -9,6 +9,12 @@ bool rename_file_over(const std::string& from, const std::string& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+// No exchange here: the earlier file is replaced.
+bool rename_file_over_keeping(const std::string& from, const std::string& to, bool& kept) {
+  kept = false;
+  return rename_file_over(from, to);
+}
+
 // Files are always made under a temporary name here.
 int open_unnamed_file_beside(const std::string&) {
   errno = ENOSYS;

@@ -66,6 +66,8 @@ TextFile::TextFile(TextFile&& other) noexcept
       unnamed(std::exchange(other.unnamed, false)),
       name(std::move(other.name)),
       temporary(std::exchange(other.temporary, std::string())),
+      keep_replaced(other.keep_replaced),
+      replaced(std::exchange(other.replaced, std::string())),
       buffer(std::move(other.buffer)) {
   other.buffer.clear();
 }
@@ -80,6 +82,8 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     unnamed = std::exchange(other.unnamed, false);
     name = std::move(other.name);
     temporary = std::exchange(other.temporary, std::string());
+    keep_replaced = other.keep_replaced;
+    replaced = std::exchange(other.replaced, std::string());
     buffer = std::move(other.buffer);
     other.buffer.clear();
   }
@@ -143,8 +147,9 @@ TextFile hold_text_file(const std::string& name, std::size_t limit) {
 
 // The held bytes written in one write (or the file written ahead taken over),
 // then closed and named; the bytes let go only then.
-void write_held_text_file(TextFile& held) {
+std::string write_held_text_file(TextFile& held) {
   TextFile file;
+  file.keep_replaced = true;
   if (held.fd >= 0) {
     file.fd = std::exchange(held.fd, -1);
     file.writing = Writing::whole;
@@ -156,6 +161,7 @@ void write_held_text_file(TextFile& held) {
   }
   close_text_file(file);
   std::string().swap(held.buffer);
+  return std::move(file.replaced);
 }
 
 bool write_held_ahead(TextFile& held, bool& disk_full) {
@@ -267,8 +273,12 @@ void close_text_file(TextFile& file) {
     raise_fatal(kDiskFull);
   }
   if (file.temporary.empty()) return;
+  bool kept = false;
   const bool renamed =
-      replacing_error(file.name) == 0 && rename_file_over(file.temporary, file.name);
+      replacing_error(file.name) == 0 &&
+      (file.keep_replaced ? rename_file_over_keeping(file.temporary, file.name, kept)
+                          : rename_file_over(file.temporary, file.name));
+  if (kept) file.replaced = file.temporary;
   if (!renamed) give_up(file);
   file.temporary.clear();
   if (!renamed) raise_fatal(kPathFileAccessError);

@@ -28,7 +28,12 @@ struct TextFile {
   bool unnamed = false;          // written whole with no name at all until closed
   std::string name;              // the name as given by the caller
   std::string temporary;         // written whole: the name it is written under until closed
-  std::string buffer;            // bytes not yet written to the file (held: all of them)
+  // Written whole and closed over an earlier file that the system exchanged
+  // with it: the temporary name that file is left under, for the caller to
+  // remove (only where keep_replaced asks for it).
+  bool keep_replaced = false;
+  std::string replaced;
+  std::string buffer;  // bytes not yet written to the file (held: all of them)
 
   TextFile() = default;
   TextFile(const TextFile&) = delete;
@@ -51,8 +56,10 @@ TextFile hold_text_file(const std::string& name, std::size_t limit);
 // makes a file written whole, its bytes written in one write, closed and given
 // its name; its memory let go. Written ahead, its file with no name only takes
 // its name. On a failure it raises with its bytes still held (the file written
-// ahead given up), so that it may be written again.
-void write_held_text_file(TextFile& held);
+// ahead given up), so that it may be written again. An earlier file of the
+// name may be left under a temporary name for the caller to remove: that name,
+// else "".
+std::string write_held_text_file(TextFile& held);
 // A held file's bytes (not overflowed) written ahead of their turn into a new
 // file with no name beside its name, kept open, the bytes still held: true.
 // False, nothing kept on the disk, where the system makes no such files or the

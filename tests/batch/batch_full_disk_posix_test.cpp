@@ -40,14 +40,15 @@ struct SmallDisk {
   }
 };
 
-// Three tiles of 6,000 point records.
-fs::path write_tiles(const fs::path& scratch) {
-  const fs::path tiles = scratch / "tiles";
+// Three tiles of 6,000 point records (or as many as given), in the folder.
+fs::path write_tiles(const fs::path& scratch, const std::string& folder = "tiles",
+                     int32_t points = 6000) {
+  const fs::path tiles = scratch / folder;
   fs::create_directories(tiles);
   for (int i = 1; i <= 3; ++i) {
     program_fixture::write_file(
         tiles / ("TLA0000" + std::to_string(i) + ".MAP"),
-        random_tiles::random_tile(60u + static_cast<uint32_t>(i), {}, 6000));
+        random_tiles::random_tile(60u + static_cast<uint32_t>(i), {}, points));
   }
   return tiles;
 }
@@ -187,6 +188,50 @@ TEST(BatchFullDisk, ADiskFullAtAPictureOrTheNextLogLeavesTheOneJobFolder) {
                {pages_of_first_tile(complete, page, true), "00002.log: "}};
   for (const auto& [pages, full_at] : cases) {
     expect_one_job_folder(scratch.path, pages, page, options, full_at);
+  }
+}
+
+// A disk that fills up while a batch converts over an earlier output of the
+// same names, made from smaller tiles: each new file is made beside the
+// smaller one it replaces, which the one-job run then frees at once, so the
+// disk fills cell after cell. With 8 jobs the earlier files are removed later,
+// between the jobs' cells, and the files written ahead take room too: at the
+// first full disk both are done with, and the run ends where the one-job run
+// ends, its folder (the earlier files not yet replaced among them) the
+// one-job run's.
+TEST(BatchFullDisk, ADiskFullOverAnEarlierOutputLeavesTheOneJobFolder) {
+  ScratchFolder scratch;
+  const fs::path tiles = write_tiles(scratch.path, "larger", 60000);
+  const fs::path smaller = write_tiles(scratch.path, "smaller", 2000);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  BatchOptions earlier = batch_fixture::options_for({smaller.string()}, 15.0f, 1);
+  BatchOptions options = batch_fixture::options_for({tiles.string()}, 15.0f, 1);
+  std::size_t earlier_pages = 0;
+  {
+    SmallDisk disk(scratch.path / "disk", "64m");
+    if (!disk.mounted) GTEST_SKIP() << "no memory file system may be mounted here";
+    ASSERT_EQ(batch_fixture::batch_run(earlier, disk.path).status, 0);
+    for (const auto& [name, bytes] : batch_fixture::whole_folder(disk.path))
+      earlier_pages += pages_of(bytes.size(), page);
+  }
+  for (const std::size_t free_pages : {2u, 8u, 16u}) {
+    const std::string size = std::to_string((earlier_pages + free_pages) * page / 1024) + "k";
+    SCOPED_TRACE("disk of " + size);
+    std::map<std::string, std::string> one_job;
+    for (const int jobs : {1, 8, 8, 8}) {
+      SmallDisk disk(scratch.path / "disk", size);
+      ASSERT_TRUE(disk.mounted);
+      ASSERT_EQ(batch_fixture::batch_run(earlier, disk.path).status, 0);
+      options.jobs = jobs;
+      const batch_fixture::BatchResult run = batch_fixture::batch_run(options, disk.path);
+      ASSERT_EQ(run.status, 1) << run.messages;
+      EXPECT_TRUE(run.messages.ends_with(std::string(": ") + kDiskFull + "\n")) << run.messages;
+      if (jobs == 1) {
+        one_job = batch_fixture::whole_folder(disk.path);
+        continue;
+      }
+      batch_fixture::expect_same_files(one_job, batch_fixture::whole_folder(disk.path));
+    }
   }
 }
 
