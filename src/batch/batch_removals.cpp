@@ -21,12 +21,14 @@ std::string take_removal(BatchRun& run) {
 
 void remove_replaced_later(BatchRun& run, std::string name) {
   if (name.empty()) return;
-  if (run.ahead_off) {
-    remove_file(name);
-    return;
+  if (!run.ahead_off) {
+    const std::lock_guard<std::mutex> lock(run.removals_mutex);
+    if (run.removals.size() < kMostRemovalsLeft) {
+      run.removals.push_back(std::move(name));
+      return;
+    }
   }
-  const std::lock_guard<std::mutex> lock(run.removals_mutex);
-  run.removals.push_back(std::move(name));
+  remove_file(name);
 }
 
 void remove_some_replaced(BatchRun& run, std::size_t most) {

@@ -17,11 +17,17 @@
 #include "batch/batch_jobs.h"
 
 // How many a job removes after each cell it converts: more than the one file
-// the writer may leave a cell, so that they never pile up.
+// the writer may leave a cell. The jobs convert faster than the writer names,
+// so most are removed by the job that removes them all once the cells are
+// handed out, while the writer goes on.
 inline constexpr std::size_t kRemovalsPerCell = 2;
+// The most left for the jobs at a time, so that the earlier files a killed
+// batch leaves under temporary names, and the disk they hold meanwhile, stay
+// few; beyond it the writer removes the file itself (no slower, measured).
+inline constexpr std::size_t kMostRemovalsLeft = 64;
 
 // The earlier file the writer left under that name, for a job to remove; at
-// once where files are not written ahead.
+// once where files are not written ahead, or kMostRemovalsLeft are left.
 void remove_replaced_later(BatchRun& run, std::string name);
 // A job removes at most most of the files left, unless another job is
 // removing some: one at a time, since each removal takes the folder's lock,
