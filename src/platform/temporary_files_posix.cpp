@@ -33,14 +33,16 @@ bool rename_file_over(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// The earlier file, exchanged, stays under from where it is a file that can be
-// removed; anything else (a folder that took the name meanwhile) is put back.
+// The earlier entry, exchanged, stays under from where a removal can take it
+// (a file, or a link as rename_file_over replaces one); a folder that took the
+// name meanwhile, which no removal takes, is put back.
 bool rename_file_over_keeping(const std::string& from, const std::string& to, bool& kept) {
   kept = false;
 #ifdef RENAME_EXCHANGE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
     struct stat status {};
-    if (::lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    if (::lstat(from.c_str(), &status) != 0) return true;  // removed meanwhile
+    if (!S_ISDIR(status.st_mode)) {
       kept = true;
       return true;
     }

@@ -149,7 +149,6 @@ TextFile hold_text_file(const std::string& name, std::size_t limit) {
 // then closed and named; the bytes let go only then.
 std::string write_held_text_file(TextFile& held) {
   TextFile file;
-  file.keep_replaced = true;
   if (held.fd >= 0) {
     file.fd = std::exchange(held.fd, -1);
     file.writing = Writing::whole;
@@ -159,6 +158,7 @@ std::string write_held_text_file(TextFile& held) {
     file = open_text_file(held.name, Writing::whole);
     if (!write_all(file.fd, held.buffer)) raise_fatal(kDiskFull);  // given up by its destructor
   }
+  file.keep_replaced = true;
   close_text_file(file);
   std::string().swap(held.buffer);
   return std::move(file.replaced);
