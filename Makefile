@@ -82,7 +82,7 @@ test-windows: windows build
 	$(WINE_ENV) wineboot --init >/dev/null 2>&1
 	cd $(WINDOWS) && $(WINE_ENV) ctest --output-on-failure --no-tests=error --timeout 600 \
 	  --repeat until-pass:3 -j $(JOBS); \
-	  status=$$?; $(WINE_ENV) wineserver -k; tools/skipped_tests.sh $(WINDOWS); exit $$status
+	  status=$$?; $(WINE_ENV) wineserver -k; $(CURDIR)/tools/skipped_tests.sh $(CURDIR)/$(WINDOWS); exit $$status
 	$(WINE_ENV) DCW_WINDOWS_BINARY=$(CURDIR)/$(WINDOWS)/dcw2dmf.exe $(RELEASE)/test_wine; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
