@@ -59,15 +59,20 @@ std::size_t pages_of(std::size_t bytes, std::size_t page) {
 
 // On a disk of the size, the run with one job and then five with 8 jobs: each
 // ends with "Disk full" at the file named (the end of its name given) and
-// leaves the one-job run's folder.
+// leaves the one-job run's folder. Given an earlier run, each disk first holds
+// the complete output that run makes.
 void expect_one_job_folder(const fs::path& scratch, std::size_t pages, std::size_t page,
-                           BatchOptions options, const std::string& full_at) {
+                           BatchOptions options, const std::string& full_at,
+                           const BatchOptions* earlier = nullptr) {
   const std::string size = std::to_string(pages * page / 1024) + "k";
   SCOPED_TRACE("disk of " + size + ", full at " + full_at);
   std::map<std::string, std::string> one_job;
   for (const int jobs : {1, 8, 8, 8, 8, 8}) {
     SmallDisk disk(scratch / "disk", size);
     ASSERT_TRUE(disk.mounted);
+    if (earlier != nullptr) {
+      ASSERT_EQ(batch_fixture::batch_run(*earlier, disk.path).status, 0);
+    }
     options.jobs = jobs;
     const batch_fixture::BatchResult run = batch_fixture::batch_run(options, disk.path);
     EXPECT_EQ(run.status, 1);
@@ -204,8 +209,8 @@ TEST(BatchFullDisk, ADiskFullOverAnEarlierOutputLeavesTheOneJobFolder) {
   const fs::path tiles = write_tiles(scratch.path, "larger", 60000);
   const fs::path smaller = write_tiles(scratch.path, "smaller", 2000);
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  BatchOptions earlier = batch_fixture::options_for({smaller.string()}, 15.0f, 1);
-  BatchOptions options = batch_fixture::options_for({tiles.string()}, 15.0f, 1);
+  const BatchOptions earlier = batch_fixture::options_for({smaller.string()}, 15.0f, 1);
+  const BatchOptions options = batch_fixture::options_for({tiles.string()}, 15.0f, 1);
   std::size_t earlier_pages = 0;
   {
     SmallDisk disk(scratch.path / "disk", "64m");
@@ -215,23 +220,7 @@ TEST(BatchFullDisk, ADiskFullOverAnEarlierOutputLeavesTheOneJobFolder) {
       earlier_pages += pages_of(bytes.size(), page);
   }
   for (const std::size_t free_pages : {2u, 8u, 16u}) {
-    const std::string size = std::to_string((earlier_pages + free_pages) * page / 1024) + "k";
-    SCOPED_TRACE("disk of " + size);
-    std::map<std::string, std::string> one_job;
-    for (const int jobs : {1, 8, 8, 8}) {
-      SmallDisk disk(scratch.path / "disk", size);
-      ASSERT_TRUE(disk.mounted);
-      ASSERT_EQ(batch_fixture::batch_run(earlier, disk.path).status, 0);
-      options.jobs = jobs;
-      const batch_fixture::BatchResult run = batch_fixture::batch_run(options, disk.path);
-      ASSERT_EQ(run.status, 1) << run.messages;
-      EXPECT_TRUE(run.messages.ends_with(std::string(": ") + kDiskFull + "\n")) << run.messages;
-      if (jobs == 1) {
-        one_job = batch_fixture::whole_folder(disk.path);
-        continue;
-      }
-      batch_fixture::expect_same_files(one_job, batch_fixture::whole_folder(disk.path));
-    }
+    expect_one_job_folder(scratch.path, earlier_pages + free_pages, page, options, ": ", &earlier);
   }
 }
 
