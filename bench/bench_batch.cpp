@@ -354,7 +354,9 @@ double timed_busy_threads(int threads) {
 // the processor time of each (user and system, of the means). Beside them what
 // the machine leaves of the speedup: the folder's limit, the fastest one-job
 // run over N times the least time in which N threads make the same files in
-// one folder by the batch's file operations (timed_folder_floor), and the work
+// one folder by the batch's file operations (timed_folder_floor; beside it, the
+// same with the files named one after another in their order by one of the
+// threads, timed_naming_chain, for what that order costs), and the work
 // ceiling, one tile converted by one program alone over the same by N programs
 // at once, each into a folder of its own; the batch's efficiency over the
 // smaller of the two. At the smallest radius (5) a cell holds little work
@@ -368,7 +370,7 @@ double timed_busy_threads(int threads) {
 void batch_folder(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1));
-  double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9;
+  double one = 0, many = 0, best_one = 1e9, best_many = 1e9, floor = 1e9, chain = 1e9;
   double one_cpu = 0, many_cpu = 0;
   double busy_one = 1e9, busy_many = 1e9, copy_one = 0, copy_many = 0, split = 0;
   const TileShares shares = deal_tiles(jobs);
@@ -380,8 +382,9 @@ void batch_folder(benchmark::State& state) {
     one_cpu += cpu;
     const double many_run = timed_program(jobs, radius, "batch_folder_jn", folder_of_16(), &cpu);
     many_cpu += cpu;
-    floor = std::min(
-        floor, timed_folder_floor(read_output("batch_folder_j1"), "batch_folder_floor", jobs));
+    const std::vector<OutputFile> files = read_output("batch_folder_j1");
+    floor = std::min(floor, timed_folder_floor(files, "batch_folder_floor", jobs));
+    chain = std::min(chain, timed_naming_chain(files, "batch_folder_floor", jobs));
     busy_one = std::min(busy_one, timed_busy_threads(1));
     busy_many = std::min(busy_many, timed_busy_threads(jobs));
     copy_one += timed_copies(1, radius);
@@ -417,6 +420,8 @@ void batch_folder(benchmark::State& state) {
   state.counters["cpu_ratio"] = many_cpu / one_cpu;
   state.counters["folder_floor_s"] = floor;
   state.counters["folder_limit"] = folder_limit;
+  state.counters["chain_floor_s"] = chain;
+  state.counters["chain_limit"] = std::min(1.0, best_one / chain / jobs);
   state.counters["processor_ceiling"] = std::min(1.0, busy_one / busy_many);
   state.counters["work_ceiling"] = work_ceiling;
   state.counters["machine_limit"] = machine_limit;

@@ -23,6 +23,11 @@
 //                               folder by the batch's file operations (made with
 //                               no name, written, named, closed), and
 //                               folder_limit = best_j1_s / (N * folder_floor_s);
+//                               chain_floor_s = the same files made by N - 1
+//                               threads and named in their order by one more,
+//                               as the batch's writer names them, and
+//                               chain_limit = best_j1_s / (N * chain_floor_s)
+//                               (shown beside the goal's limit, not in it);
 //                               machine_limit = the smaller of folder_limit and
 //                               work_ceiling (below), of_limit = efficiency /
 //                               machine_limit (goal: 0.9 or more), best_of_limit

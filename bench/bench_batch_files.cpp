@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/batch_ahead.h"
 #include "bench_batch.h"
 #include "bench_fixture.h"
 #include "platform/temporary_files.h"
@@ -100,6 +101,62 @@ double timed_folder_floor(const std::vector<OutputFile>& files, const std::strin
   const double seconds = seconds_since(start);
   std::filesystem::remove_all(folder);
   if (failed) throw std::runtime_error("the folder's floor could not make its files");
+  return seconds;
+}
+
+namespace {
+
+constexpr int kNotMade = -1, kNotWritten = -2;
+constexpr std::size_t kWakeEvery = kMostFilesAhead / 4;
+
+// A file with no name made beside name and its bytes written in one write: its
+// descriptor, or kNotWritten (nothing left open).
+int unnamed_file_written(const std::string& name, const std::string& bytes) {
+  const int fd = open_unnamed_file_beside(name);
+  if (fd < 0) return kNotWritten;
+  if (::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())) return fd;
+  ::close(fd);
+  return kNotWritten;
+}
+
+}  // namespace
+
+double timed_naming_chain(const std::vector<OutputFile>& files, const std::string& folder,
+                          int threads) {
+  remove_output(folder);
+  std::filesystem::create_directories(folder);
+  std::vector<std::atomic<int>> made(files.size());
+  for (std::atomic<int>& fd : made) fd = kNotMade;
+  std::atomic<std::size_t> next{0}, named{0};
+  std::atomic<bool> failed{false};
+  const auto make_files = [&] {
+    for (std::size_t i; (i = next++) < files.size();) {
+      for (std::size_t now = named; i >= now + static_cast<std::size_t>(kMostFilesAhead);
+           now = named)
+        named.wait(now);
+      made[i] = unnamed_file_written(folder + "/" + files[i].name, files[i].bytes);
+    }
+  };
+  // The namer never sleeps (a wake would be timed as the chain's); the makers
+  // held back are woken a few times a window.
+  const auto name_files = [&] {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      int fd;
+      while ((fd = made[i]) == kNotMade) std::this_thread::yield();
+      if (fd < 0 || !name_unnamed_file(fd, folder + "/" + files[i].name)) failed = true;
+      if (fd >= 0) ::close(fd);
+      named = i + 1;
+      if ((i + 1) % kWakeEvery == 0 || i + 1 == files.size()) named.notify_all();
+    }
+  };
+  const Clock::time_point start = Clock::now();
+  std::vector<std::thread> workers;
+  for (int i = 0; i < std::max(1, threads - 1); ++i) workers.emplace_back(make_files);
+  workers.emplace_back(name_files);
+  for (std::thread& worker : workers) worker.join();
+  const double seconds = seconds_since(start);
+  std::filesystem::remove_all(folder);
+  if (failed) throw std::runtime_error("the naming chain could not make its files");
   return seconds;
 }
 

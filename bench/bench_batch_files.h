@@ -39,3 +39,10 @@ void write_files_in_place(const std::vector<OutputFile>& files, const std::strin
 // writer of those files with that many threads: the wall time.
 double timed_folder_floor(const std::vector<OutputFile>& files, const std::string& folder,
                           int threads);
+// The same files made by the batch's own order of naming: threads - 1 threads
+// (at least one) make and write them with no name, each the next not taken yet
+// and at most kMostFilesAhead ahead of the last one named, while one more
+// thread names them one after another in their order and closes them, as the
+// batch's writer does. The wall time: the least that naming in order leaves.
+double timed_naming_chain(const std::vector<OutputFile>& files, const std::string& folder,
+                          int threads);
