@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -77,33 +78,6 @@ void write_files_in_place(const std::vector<OutputFile>& files, const std::strin
   }
 }
 
-double timed_folder_floor(const std::vector<OutputFile>& files, const std::string& folder,
-                          int threads) {
-  remove_output(folder);
-  std::filesystem::create_directories(folder);
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  const auto make_files = [&] {
-    for (std::size_t i; (i = next++) < files.size();) {
-      const std::string name = folder + "/" + files[i].name;
-      const int fd = open_unnamed_file_beside(name);
-      const std::string& bytes = files[i].bytes;
-      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-          !name_unnamed_file(fd, name))
-        failed = true;
-      if (fd >= 0) ::close(fd);
-    }
-  };
-  const Clock::time_point start = Clock::now();
-  std::vector<std::thread> workers;
-  for (int i = 0; i < threads; ++i) workers.emplace_back(make_files);
-  for (std::thread& worker : workers) worker.join();
-  const double seconds = seconds_since(start);
-  std::filesystem::remove_all(folder);
-  if (failed) throw std::runtime_error("the folder's floor could not make its files");
-  return seconds;
-}
-
 namespace {
 
 constexpr int kNotMade = -1, kNotWritten = -2;
@@ -119,7 +93,39 @@ int unnamed_file_written(const std::string& name, const std::string& bytes) {
   return kNotWritten;
 }
 
+// count threads running work, and one more running last where there is one,
+// all at once: the wall time from their start to the end of the last of them.
+double timed_threads(int count, const std::function<void()>& work,
+                     const std::function<void()>& last = {}) {
+  const Clock::time_point start = Clock::now();
+  std::vector<std::thread> workers;
+  for (int i = 0; i < count; ++i) workers.emplace_back(work);
+  if (last) workers.emplace_back(last);
+  for (std::thread& worker : workers) worker.join();
+  return seconds_since(start);
+}
+
 }  // namespace
+
+double timed_folder_floor(const std::vector<OutputFile>& files, const std::string& folder,
+                          int threads) {
+  remove_output(folder);
+  std::filesystem::create_directories(folder);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  const auto make_files = [&] {
+    for (std::size_t i; (i = next++) < files.size();) {
+      const std::string name = folder + "/" + files[i].name;
+      const int fd = unnamed_file_written(name, files[i].bytes);
+      if (fd < 0 || !name_unnamed_file(fd, name)) failed = true;
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  const double seconds = timed_threads(threads, make_files);
+  std::filesystem::remove_all(folder);
+  if (failed) throw std::runtime_error("the folder's floor could not make its files");
+  return seconds;
+}
 
 double timed_naming_chain(const std::vector<OutputFile>& files, const std::string& folder,
                           int threads) {
@@ -149,12 +155,7 @@ double timed_naming_chain(const std::vector<OutputFile>& files, const std::strin
       if ((i + 1) % kWakeEvery == 0 || i + 1 == files.size()) named.notify_all();
     }
   };
-  const Clock::time_point start = Clock::now();
-  std::vector<std::thread> workers;
-  for (int i = 0; i < std::max(1, threads - 1); ++i) workers.emplace_back(make_files);
-  workers.emplace_back(name_files);
-  for (std::thread& worker : workers) worker.join();
-  const double seconds = seconds_since(start);
+  const double seconds = timed_threads(std::max(1, threads - 1), make_files, name_files);
   std::filesystem::remove_all(folder);
   if (failed) throw std::runtime_error("the naming chain could not make its files");
   return seconds;
