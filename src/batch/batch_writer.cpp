@@ -90,6 +90,25 @@ void halt_writer(BatchRun& run) {
   run.writer_moved.notify_all();
 }
 
+// A step of the writer, done once more where it met a full disk and the files
+// written ahead were dropped just now (the disk then holds what the one-job
+// run's holds at that step); undo first takes back what the failed try left.
+template <typename Step, typename Undo>
+void retried_after_full_disk(BatchRun& run, const Step& step, const Undo& undo) {
+  try {
+    step();
+  } catch (const std::exception& error) {
+    if (!retry_after_full_disk(run, error)) throw;
+    undo();
+    step();
+  }
+}
+
+template <typename Step>
+void retried_after_full_disk(BatchRun& run, const Step& step) {
+  retried_after_full_disk(run, step, [] {});
+}
+
 // The tile's picture drawn under a temporary name, then given its own.
 void write_whole_overview(const BatchRun& run, const TileRun& tile, const std::string& file) {
   if (replacing_error(file) != 0) raise_fatal(kPathFileAccessError);
@@ -113,12 +132,7 @@ void finish_tile(BatchRun& run, TileRun& tile, std::string& file) {
   if (writes_log(run, tile)) close_processing_log(tile.log);
   if (run.options.overview && writes_log(run, tile)) {
     file = output_path(run.options, tile.tile->base_name + ".png");
-    try {
-      write_whole_overview(run, tile, file);
-    } catch (const std::exception& error) {
-      if (!retry_after_full_disk(run, error)) throw;
-      write_whole_overview(run, tile, file);
-    }
+    retried_after_full_disk(run, [&] { write_whole_overview(run, tile, file); });
     run.tally.files_written += 1;
   }
   run.tally.tiles_done += 1;
@@ -169,15 +183,13 @@ void write_cell_file(BatchRun& run, const TileRun& tile, const CellJob& job, Cel
 // dropped, the log cut back to where it was and the line written again.
 void write_cell_line(BatchRun& run, TileRun& tile, const CellJob& job, const CellOutcome& outcome) {
   const int64_t length = run.ahead_dropped ? 0 : text_file_length(tile.log.file);  // for a retry
-  try {
-    log_cell(tile.log, job.cell.target_file_name, outcome.point_total, outcome.label_lines,
-             job.cell.top_latitude, job.cell.left_longitude);
-  } catch (const std::exception& error) {
-    if (!retry_after_full_disk(run, error)) throw;
-    cut_text_file(tile.log.file, length);
-    log_cell(tile.log, job.cell.target_file_name, outcome.point_total, outcome.label_lines,
-             job.cell.top_latitude, job.cell.left_longitude);
-  }
+  retried_after_full_disk(
+      run,
+      [&] {
+        log_cell(tile.log, job.cell.target_file_name, outcome.point_total, outcome.label_lines,
+                 job.cell.top_latitude, job.cell.left_longitude);
+      },
+      [&] { cut_text_file(tile.log.file, length); });
 }
 
 // The cell's file, then its line in the log, each done once more on a full
@@ -189,12 +201,7 @@ bool write_cell(BatchRun& run, TileRun& tile, std::size_t at) {
   const CellJob& job = tile.cells[at];
   const std::string path = output_path(run.options, job.cell.target_file_name);
   try {
-    try {
-      write_cell_file(run, tile, job, outcome, path);
-    } catch (const std::exception& error) {
-      if (!retry_after_full_disk(run, error)) throw;
-      write_cell_file(run, tile, job, outcome, path);
-    }
+    retried_after_full_disk(run, [&] { write_cell_file(run, tile, job, outcome, path); });
   } catch (const std::exception& error) {
     report_error(run, tile, at, path, message_of(error));
     return false;
@@ -292,14 +299,10 @@ bool open_tile_log(BatchRun& run, TileRun& tile) {
   tile.log_tried = true;
   const std::string name = output_path(run.options, tile.tile->base_name);
   try {
-    try {
+    retried_after_full_disk(run, [&] {
       open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock,
                           Writing::whole_shown);
-    } catch (const FatalError& error) {
-      if (!retry_after_full_disk(run, error)) throw;
-      open_processing_log(tile.log, name, tile.tile->entry_text, run.context.clock,
-                          Writing::whole_shown);
-    }
+    });
   } catch (const FatalError& error) {
     report_error(run, tile, 0, name + ".log", message_of(error), true);
     return false;
