@@ -156,7 +156,6 @@ void walk_run(CellWalk& walk, RecordRun run, uint32_t& current) {
     walk.in_cell = false;
     walk.colour = data.polylines[polyline].colour;
   }
-  current = polyline;
   uint32_t following = next_polyline_start(data, polyline);
   for (uint32_t i = run.first; i < run.end; ++i) {
     if (i == following) {
